@@ -47,13 +47,22 @@ QDateTime FormaBD::lerDataHora(const QVariant &v)
         return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
+    // Stored times are wall-clock times: read them as UTC, so that no hour falls into a
+    // daylight-saving gap of the host's time zone.
     const QString s = v.toString().trimmed();
-    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return {};
+    QTime t(0, 0);
+    if (s.size() > 10) {
+        const QString h = s.mid(11);
+        t = QTime::fromString(h, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(h, QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            return {};
     }
-    return {};
+    return QDateTime(d, t, Qt::UTC);
 }
 
 QDate FormaBD::lerData(const QVariant &v)

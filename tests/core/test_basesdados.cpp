@@ -1,0 +1,158 @@
+#include "core/basesdados.h"
+#include "core/dadosconfig.h"
+#include "core/programa.h"
+#include "support/pastaprograma.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+bool tudoAberto()
+{
+    const BasesDados &b = programa().bd;
+    return b.BDComum && b.BDFunerária && b.BDConfig && b.BDEndereços && b.RsTabelas && b.RsClientes &&
+           b.RsDefuntos && b.RsHerdeiros && b.RsBotões && b.RsEndereços;
+}
+
+bool tudoFechado()
+{
+    const BasesDados &b = programa().bd;
+    return !b.BDComum && !b.BDFunerária && !b.BDConfig && !b.BDEndereços && !b.RsTabelas && !b.RsClientes &&
+           !b.RsDefuntos && !b.RsHerdeiros && !b.RsBotões && !b.RsEndereços;
+}
+
+// Runs the open and reports whether it ended the program.
+bool abrirTermina()
+{
+    try {
+        AbreBasesDados(1);
+    } catch (const ProgramaTerminado &) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(AbreBasesDados, opensEveryDatabaseAndCursor_andAnyOtherModeCloses)
+{
+    PastaPrograma pasta(true);
+    for (quint8 abre : {1, 2}) {
+        AbreBasesDados(abre);
+        EXPECT_TRUE(tudoAberto());
+        EXPECT_GT(programa().bd.RsDefuntos->recordCount(), 0);
+        for (quint8 fecha : {0, 3, 255}) {
+            AbreBasesDados(fecha);
+            EXPECT_TRUE(tudoFechado());
+            AbreBasesDados(fecha); // closing twice passes silently
+            AbreBasesDados(abre);
+        }
+        AbreBasesDados(0);
+    }
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+}
+
+TEST(AbreBasesDados, missingConfigSys_isCreatedEmpty_andReadsAsZero)
+{
+    PastaPrograma pasta;
+    QFile::remove(pasta.ficheiro(QStringLiteral("config.sys")));
+    AbreBasesDados(1);
+    EXPECT_TRUE(QFile::exists(pasta.ficheiro(QStringLiteral("config.sys"))));
+    EXPECT_EQ(QFile(pasta.ficheiro(QStringLiteral("config.sys"))).size(), 0); // nothing written by the open
+    EXPECT_TRUE(dadosConfig().Concelho.isEmpty());
+    EXPECT_EQ(dadosConfig().PrazoExumação, 0);
+    EXPECT_EQ(dadosConfig().Plataforma, 0);
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+}
+
+TEST(AbreBasesDados, missingDatabase_endsWithTheGenericMessage_andClosesWhatWasOpened)
+{
+    PastaPrograma pasta;
+    QFile::remove(pasta.ficheiro(QStringLiteral("funerar1.db")));
+    EXPECT_TRUE(abrirTermina());
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    const Mensagem &m = pasta.dialogos.mensagens()[0];
+    EXPECT_EQ(m.texto, QStringLiteral("Erro: Módulo_Geral / Abertura das Base de dados(Funerárias): 3024 Caminho: '%1'.  "
+                                      "O Kalmero não pode continuar.")
+                           .arg(pasta.dir.path()));
+    EXPECT_EQ(m.titulo, "Problemas graves na abertura da Base de Dados");
+    EXPECT_EQ(m.icone, Icone::Critico);
+    EXPECT_TRUE(tudoFechado());
+}
+
+TEST(AbreBasesDados, damagedDatabase_startsTheRepairTool_orSaysItIsMissing)
+{
+    for (bool comFerramenta : {true, false}) {
+        PastaPrograma pasta;
+        QFile f(pasta.ficheiro(QStringLiteral("funender.db")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, '\x55'));
+        f.close();
+        const QString marca = pasta.ficheiro(QStringLiteral("reparou"));
+        if (comFerramenta) {
+            QFile s(pasta.ficheiro(QStringLiteral("SaneaBD")));
+            ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+            s.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marca).toUtf8());
+            s.close();
+            s.setPermissions(s.permissions() | QFile::ExeOwner);
+        }
+        EXPECT_TRUE(abrirTermina());
+        ASSERT_GE(pasta.dialogos.mensagens().size(), 1u);
+        EXPECT_EQ(pasta.dialogos.mensagens()[0].texto,
+                  "As bases de dados estão danificadas. O Kalmero/funerárias não pode continuar.\n"
+                  "Terá que repôr a última segurança das Bases de Dados que efectuou.");
+        EXPECT_TRUE(tudoFechado());
+        if (comFerramenta) {
+            QElapsedTimer t;
+            t.start();
+            while (!QFile::exists(marca) && t.elapsed() < 3000)
+                QThread::msleep(20);
+            EXPECT_TRUE(QFile::exists(marca));
+            EXPECT_EQ(pasta.dialogos.mensagens().size(), 1u);
+        } else {
+            ASSERT_EQ(pasta.dialogos.mensagens().size(), 2u);
+            EXPECT_TRUE(pasta.dialogos.mensagens()[1].texto.contains(QStringLiteral("saneabd")));
+        }
+    }
+}
+
+TEST(AbreBasesDados, databaseHeldExclusively_warnsAndEnds)
+{
+    PastaPrograma pasta;
+    auto outra = Database::open(pasta.ficheiro(QStringLiteral("funeconf.db")));
+    outra->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_TRUE(abrirTermina());
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].titulo, "Problemas na abertura da Base de Dados");
+    EXPECT_TRUE(tudoFechado());
+    outra->exec(QStringLiteral("ROLLBACK"));
+}
+
+TEST(CicloBasesDados, anotherWorkstationsSave_isSeenAfterTheCycleAndNotBefore)
+{
+    PastaPrograma pasta(true);
+    AbreBasesDados(1);
+    Programa &p = programa();
+    // A window had reopened the shared cursor on a query of its own.
+    p.bd.RsDefuntos = Recordset::open(*p.bd.BDFunerária, QStringLiteral("SELECT * FROM Defuntos WHERE Código = 'nenhum'"));
+
+    auto outra = Database::open(pasta.ficheiro(QStringLiteral("funerar1.db")));
+    outra->exec(QStringLiteral("INSERT INTO Defuntos (Código, Nome) VALUES ('OUTRO-1', 'Gravado noutro posto')"));
+    DadosConfig cfg = dadosConfig();
+    cfg.Concelho = QStringLiteral("Ponte de Lima");
+    ASSERT_TRUE(cfg.gravar(DadosConfig::caminhoFicheiro(p.PastaDados)));
+
+    const auto outroCodigo = Criterio::igual(QStringLiteral("Código"), QStringLiteral("outro-1"));
+    EXPECT_FALSE(p.bd.RsDefuntos->findFirst(outroCodigo));
+    EXPECT_NE(dadosConfig().Concelho.trimmed(), "Ponte de Lima");
+
+    CicloBasesDados();
+    ASSERT_TRUE(tudoAberto());
+    EXPECT_EQ(p.bd.RsDefuntos->sql(), ConsultaPadrao::Defuntos); // back on its default query
+    ASSERT_TRUE(p.bd.RsDefuntos->findFirst(outroCodigo));
+    EXPECT_EQ(p.bd.RsDefuntos->text(QStringLiteral("Nome")), "Gravado noutro posto");
+    EXPECT_EQ(dadosConfig().Concelho.trimmed(), "Ponte de Lima");
+}
