@@ -21,7 +21,7 @@ QString DesignacaoItem(Database &bd, qint64 item)
 std::optional<Utilizador> ProcuraUtilizador(Database &bd, const QString &nome)
 {
     Statement st = bd.prepare(
-        QStringLiteral("SELECT Item, Designação, Valor, valor2, valor3 FROM Tabelas WHERE Designação = ? ORDER BY Item LIMIT 1"));
+        QStringLiteral("SELECT Item, Designação, Valor, valor2, valor3 FROM Tabelas WHERE Tipo = 11 AND Designação = ? ORDER BY Item LIMIT 1"));
     st.bind(1, nome);
     if (!st.step())
         return std::nullopt;

@@ -33,7 +33,7 @@ QList<ItemTabela> ListaTipo(Database &bdComum, int tipo);
 // The Designação of the row with that Item; empty when there is none.
 QString DesignacaoItem(Database &bdComum, qint64 item);
 
-// A user row (kind 11) as the login reads it.
+// A user row (kind 11) as the login reads it; rows of other kinds never stand for a user.
 struct Utilizador {
     qint64 item = 0;
     QString nome;

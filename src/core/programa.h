@@ -2,6 +2,7 @@
 // The program-wide state every window reads: the program folder, the agency settings, the
 // operator context set by the login, the search-dialog flag, the shared databases and cursors.
 
+#include "core/dadosconfig.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 
@@ -47,7 +48,7 @@ inline const QString ConfigSys = QStringLiteral("config.sys");
 inline const QString Agencia = QStringLiteral("agencia.txt");
 }
 
-class DadosConfig;
+
 
 struct Programa {
     QString PastaDados;              // the program folder, without a trailing separator
