@@ -1,0 +1,39 @@
+#pragma once
+// Makes the four database files of a new program folder from the SQL scripts of the data
+// folder: schema/<name>.sql, then first-rows/<name>.sql and, for a demonstration folder,
+// demo/<name>.sql. The program itself never creates a database (a missing file is its start-up
+// error), so this is the one place where they are made, and it never replaces an existing one.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CriadorBasesDados {
+public:
+    struct Base {
+        QString ficheiro; // the database file in the program folder ("Kalmero.db")
+        QString guiao;    // the scripts' file name in each script folder ("kalmero.sql")
+    };
+    static const std::vector<Base> &bases();
+
+    CriadorBasesDados(QString pastaPrograma, QString pastaDados, bool demo);
+
+    // Creates the four files, each in one transaction. On failure returns false with erro()
+    // set, and removes the files this call had begun, so a corrected run can start afresh;
+    // files that were there before are never touched.
+    bool criar();
+    const QString &erro() const { return m_erro; }
+
+    QStringList ficheiros() const; // the four files' full paths
+
+private:
+    bool falha(const QString &texto);
+    bool lerGuiao(const QString &caminho, bool obrigatorio, QString &texto);
+    void apagarCriados();
+
+    QString m_pastaPrograma;
+    QString m_pastaDados;
+    bool m_demo;
+    QString m_erro;
+    QStringList m_criados;
+};
