@@ -310,7 +310,7 @@ QString Recordset::membro() const
             ids << QString::number(id);
         proprios = QStringLiteral(" OR rowid IN (%1)").arg(ids.join(QLatin1Char(',')));
     }
-    return QStringLiteral("(%1) AND (rowid <= ?%2)").arg(m_where.isEmpty() ? QStringLiteral("1") : m_where, proprios);
+    return QStringLiteral("(%1) AND (+rowid <= ?%2)").arg(m_where.isEmpty() ? QStringLiteral("1") : m_where, proprios);
 }
 
 QVariantList Recordset::valoresMembro() const
