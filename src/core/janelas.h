@@ -1,0 +1,23 @@
+#pragma once
+// The working windows that the main window's menus open, by name. Each library registers its
+// windows when the program starts (src/app), so the main window opens windows of subsystems
+// built after it without depending on them; a name nobody registered says so in a message.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Janelas {
+// Creates the window the first time it is asked for; later asks bring the same window forward.
+using Fabrica = std::function<QWidget *()>;
+
+void registar(const QString &nome, Fabrica fabrica);
+bool registada(const QString &nome);
+// The window, created on first use; nullptr (after the message) when nobody registered it.
+QWidget *obter(const QString &nome);
+// The window if it already exists, without creating it.
+QWidget *existente(const QString &nome);
+// Forgets every window made (for tests and the end of the program).
+void esquecerTodas();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Every message box, input box and file, printer or colour dialog of the program goes through
+// the current Dialogs: the desktop shows Qt dialogs, tests answer from a script
+// (platform/scripteddialogs.h). Code below the windows never shows a dialog of its own.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class Icone { Nenhum, Informacao, Exclamacao, Critico, Pergunta };
+enum class Botoes { OK, OKCancelar, AbortarRepetirIgnorar, SimNaoCancelar, SimNao, RepetirCancelar };
+enum class Resposta { OK, Cancelar, Abortar, Repetir, Ignorar, Sim, Nao };
+
+// The buttons a set shows, in order (the first is the default one).
+QList<Resposta> respostasDe(Botoes botoes);
+QString textoDe(Resposta r); // "OK", "Cancelar", "Sim", "Não", ...
+
+struct Mensagem {
+    QString texto;
+    QString titulo; // as shown: the program's title when the caller named none
+    Icone icone = Icone::Nenhum;
+    Botoes botoes = Botoes::OK;
+};
+
+struct PedidoTexto {
+    QString texto;
+    QString titulo; // as shown
+    QString valorInicial;
+};
+
+struct PedidoFicheiro {
+    QString titulo;
+    QString pasta;   // empty: the folder of the last file dialog
+    QString filtro;  // Qt's "Imagens (*.bmp *.jpg);;Todos (*)" or the old "Imagens|*.bmp;*.jpg|Todos|*.*"
+    QString nome;    // the file name proposed
+    QString extensao; // added to a typed name without one ("rtf")
+    bool confirmarSubstituir = true; // saving: ask before replacing an existing file
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box; without buttons named it shows only OK. Returns the button pressed
+    // (Cancelar when the box is closed without one, where Cancelar is offered, else the only
+    // or the last button).
+    Resposta mensagem(const QString &texto, const QString &titulo = {}, Icone icone = Icone::Nenhum,
+                      Botoes botoes = Botoes::OK);
+    // The typed text, or empty when cancelled.
+    std::optional<QString> pedirTexto(const QString &texto, const QString &titulo = {},
+                                      const QString &valorInicial = {});
+    // The chosen file's path, or empty when cancelled.
+    std::optional<QString> abrirFicheiro(const PedidoFicheiro &pedido);
+    std::optional<QString> guardarFicheiro(const PedidoFicheiro &pedido);
+    // One of `impressoras` (when empty: the system's printers and the built-in "PDF"), or
+    // empty when cancelled.
+    std::optional<QString> escolherImpressora(const QStringList &impressoras = {},
+                                              const QString &actual = {}, const QString &titulo = {});
+    std::optional<QColor> escolherCor(const QColor &inicial = {}, const QString &titulo = {});
+
+    // The title of a message box that names none.
+    static QString tituloPrograma();
+    static void setTituloPrograma(const QString &titulo);
+
+protected:
+    virtual Resposta mostrarMensagem(const Mensagem &m) = 0;
+    virtual std::optional<QString> mostrarPedidoTexto(const PedidoTexto &p) = 0;
+    virtual std::optional<QString> mostrarAbrir(const PedidoFicheiro &p) = 0;
+    virtual std::optional<QString> mostrarGuardar(const PedidoFicheiro &p) = 0;
+    virtual std::optional<QString> mostrarImpressoras(const QStringList &impressoras,
+                                                      const QString &actual, const QString &titulo) = 0;
+    virtual std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) = 0;
+};
+
+class QMessageBox;
+
+// Qt's dialogs, with Portuguese buttons, over the active window.
+class DesktopDialogs : public Dialogs {
+public:
+    // The box a message shows (plain text, Portuguese buttons); the caller owns it.
+    static QMessageBox *criarCaixa(const Mensagem &m);
+    // The old filter "Desc|*.a;*.b|Desc2|*.*" as Qt's "Desc (*.a *.b);;Desc2 (*)"; a Qt filter
+    // is kept as it is.
+    static QString filtroQt(const QString &filtro);
+
+protected:
+    Resposta mostrarMensagem(const Mensagem &m) override;
+    std::optional<QString> mostrarPedidoTexto(const PedidoTexto &p) override;
+    std::optional<QString> mostrarAbrir(const PedidoFicheiro &p) override;
+    std::optional<QString> mostrarGuardar(const PedidoFicheiro &p) override;
+    std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
+                                              const QString &titulo) override;
+    std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
+
+private:
+    std::optional<QString> mostrarFicheiro(const PedidoFicheiro &p, bool guardar);
+    QString m_ultimaPasta;
+};
+
+// The dialogs every window calls; nullptr puts the desktop's back.
+Dialogs &dialogs();
+void setDialogs(Dialogs *d);
+
+// Puts `d` in place for a scope (a test) and restores what was there.
+class UsarDialogs {
+public:
+    explicit UsarDialogs(Dialogs &d);
+    ~UsarDialogs();
+    UsarDialogs(const UsarDialogs &) = delete;
+    UsarDialogs &operator=(const UsarDialogs &) = delete;
+
+private:
+    Dialogs *m_anterior;
+};
