@@ -612,17 +612,23 @@ bool Recordset::moveToBookmark(qint64 id)
     return achou;
 }
 
+bool Recordset::procurarInteira(const Criterio &c, int desde, int passo)
+{
+    for (int i = desde; i >= 0 && i < int(m_linhas.size()); i += passo)
+        if (c.avaliar(m_colunas, m_linhas[size_t(i)])) {
+            posicionarInteira(i);
+            m_noMatch = false;
+            return true;
+        }
+    m_noMatch = true;
+    return false;
+}
+
 bool Recordset::findFirst(const Criterio &c)
 {
     exigirAberto();
-    if (lidoPorInteiro()) {
-        for (int i = 0; i < int(m_linhas.size()); ++i)
-            if (c.avaliar(m_colunas, m_linhas[size_t(i)])) {
-                posicionarInteira(i);
-                return !(m_noMatch = false);
-            }
-        return !(m_noMatch = true);
-    }
+    if (lidoPorInteiro())
+        return procurarInteira(c, 0, 1);
     m_noMatch = !lerVizinho(Sentido::Frente, false, &c);
     return !m_noMatch;
 }
@@ -630,14 +636,8 @@ bool Recordset::findFirst(const Criterio &c)
 bool Recordset::findLast(const Criterio &c)
 {
     exigirAberto();
-    if (lidoPorInteiro()) {
-        for (int i = int(m_linhas.size()) - 1; i >= 0; --i)
-            if (c.avaliar(m_colunas, m_linhas[size_t(i)])) {
-                posicionarInteira(i);
-                return !(m_noMatch = false);
-            }
-        return !(m_noMatch = true);
-    }
+    if (lidoPorInteiro())
+        return procurarInteira(c, int(m_linhas.size()) - 1, -1);
     m_noMatch = !lerVizinho(Sentido::Tras, false, &c);
     return !m_noMatch;
 }
@@ -645,14 +645,8 @@ bool Recordset::findLast(const Criterio &c)
 bool Recordset::findNext(const Criterio &c)
 {
     exigirAberto();
-    if (lidoPorInteiro()) {
-        for (int i = std::max(m_pos + 1, 0); i < int(m_linhas.size()); ++i)
-            if (c.avaliar(m_colunas, m_linhas[size_t(i)])) {
-                posicionarInteira(i);
-                return !(m_noMatch = false);
-            }
-        return !(m_noMatch = true);
-    }
+    if (lidoPorInteiro())
+        return procurarInteira(c, std::max(m_pos + 1, 0), 1);
     if (m_lugar == Lugar::Antes || m_vazio)
         return findFirst(c);
     if (m_lugar == Lugar::Depois)
@@ -664,14 +658,8 @@ bool Recordset::findNext(const Criterio &c)
 bool Recordset::findPrevious(const Criterio &c)
 {
     exigirAberto();
-    if (lidoPorInteiro()) {
-        for (int i = std::min(m_pos - 1, int(m_linhas.size()) - 1); i >= 0; --i)
-            if (c.avaliar(m_colunas, m_linhas[size_t(i)])) {
-                posicionarInteira(i);
-                return !(m_noMatch = false);
-            }
-        return !(m_noMatch = true);
-    }
+    if (lidoPorInteiro())
+        return procurarInteira(c, std::min(m_pos - 1, int(m_linhas.size()) - 1), -1);
     if (m_lugar == Lugar::Depois || m_vazio)
         return findLast(c);
     if (m_lugar == Lugar::Antes)

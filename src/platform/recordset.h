@@ -120,6 +120,7 @@ private:
     int indiceCampo(const QString &nome) const;
     void lerLinhaActual(QVariantList &linha) const;
     void posicionarInteira(int pos);
+    bool procurarInteira(const Criterio &c, int desde, int passo);
     Statement &consulta(const QString &sql) const;
     QString condicaoApos(size_t i, bool asc, QVariantList &valores) const;
     QString ordemSql(Sentido s) const;
