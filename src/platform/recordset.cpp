@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -257,18 +258,33 @@ void Recordset::abrir(const QVariantList &valores)
             onde = onde.mid(5).trimmed();
         if (analisarOrdem(ordem)) {
             try {
-                Statement colunas(m_db->handle(),
-                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m.captured(1), tabela), Contexto::Ler);
                 m_tabela = tabela;
                 m_listaSelect = m.captured(1);
                 m_where = onde;
                 m_valores = valores;
-                for (int i = 0; i < colunas.columnCount(); ++i)
-                    m_colunas << colunas.columnName(i);
-                m_tecto = m_db->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(tabela)).toLongLong();
-                // Check the query's own condition and order now, so that a fault shows at open.
-                m_vazio = !lerVizinho(Sentido::Frente, false, nullptr);
-                m_lugar = m_vazio ? Lugar::Antes : Lugar::Linha;
+                // One statement reads the columns, the first row and the highest row id, which
+                // fixes the membership; opening is on the path of every reopen of the databases.
+                QStringList chaves;
+                for (const Termo &t : m_ordem)
+                    chaves << t.coluna;
+                m_tecto = std::numeric_limits<qint64>::max();
+                Statement &st = consulta(QStringLiteral("SELECT %1, %2, (SELECT max(rowid) FROM %3) FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
+                                             .arg(m_listaSelect, chaves.join(QStringLiteral(", ")), m_tabela, membro(),
+                                                  ordemSql(Sentido::Frente)));
+                const int n = st.columnCount() - int(m_ordem.size()) - 1;
+                for (int i = 0; i < n; ++i)
+                    m_colunas << st.columnName(i);
+                st.bindAll(valoresMembro());
+                m_vazio = !st.step();
+                if (m_vazio) {
+                    st.reset();
+                    m_tecto = m_db->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(tabela)).toLongLong();
+                    m_lugar = Lugar::Antes;
+                } else {
+                    m_tecto = st.column(st.columnCount() - 1).toLongLong();
+                    assentar(st);
+                    st.reset();
+                }
             } catch (const DbError &e) {
                 if (e.numero() != ErroBD::ErroSql)
                     throw;
