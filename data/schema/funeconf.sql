@@ -16,3 +16,11 @@ CREATE TABLE Botões (
     AtalhoSom   TEXT COLLATE PT
 );
 CREATE INDEX Botões_Nbotão ON Botões (Nbotão);
+
+-- Instalação: facts of this installation, one row per key. "Supervisor" holds the hash of the
+--   supervisor's code that the initialisation program set ("pbkdf2-sha256$<iterations>$<salt
+--   hex>$<hash hex>"); the code itself is never stored.
+CREATE TABLE Instalação (
+    Chave       TEXT PRIMARY KEY COLLATE NOCASE,
+    Valor       TEXT
+);

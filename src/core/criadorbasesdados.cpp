@@ -1,6 +1,7 @@
 #include "core/criadorbasesdados.h"
 
 #include "core/programa.h"
+#include "core/supervisor.h"
 #include "platform/database.h"
 
 #include <QDir>
@@ -25,8 +26,17 @@ const std::vector<CriadorBasesDados::Base> &CriadorBasesDados::bases()
 }
 
 CriadorBasesDados::CriadorBasesDados(QString pastaPrograma, QString pastaDados, bool demo)
-    : m_pastaPrograma(std::move(pastaPrograma)), m_pastaDados(std::move(pastaDados)), m_demo(demo)
+    : m_pastaPrograma(std::move(pastaPrograma)), m_pastaDados(std::move(pastaDados)), m_demo(demo),
+      m_codigoSupervisor(Supervisor::gerarCodigo())
 {
+}
+
+bool CriadorBasesDados::definirCodigoSupervisor(const QString &codigo)
+{
+    if (!Supervisor::codigoValido(codigo))
+        return false;
+    m_codigoSupervisor = codigo;
+    return true;
 }
 
 QStringList CriadorBasesDados::ficheiros() const
@@ -127,10 +137,18 @@ bool CriadorBasesDados::criar()
                     fase = PastaDemo;
                     db->execScript(g.demo);
                 }
+                if (b.ficheiro == FicheiroBD::Config) {
+                    fase.clear();
+                    Supervisor::gravarCodigo(*db, m_codigoSupervisor);
+                }
                 t.commit();
             }
             db->close();
         } catch (const DbError &e) {
+            if (fase.isEmpty())
+                return falha(QStringLiteral("Erro ao guardar o código do supervisor em '%1': %2 (erro %3).")
+                                 .arg(b.ficheiro, e.texto())
+                                 .arg(e.numero()));
             return falha(QStringLiteral("Erro ao criar a base de dados '%1' (guião %2/%3): %4 (erro %5).")
                              .arg(b.ficheiro, fase, b.guiao, e.texto())
                              .arg(e.numero()));

@@ -16,7 +16,13 @@ public:
     };
     static const std::vector<Base> &bases();
 
+    // The supervisor's code starts as a random one of six digits; see definirCodigoSupervisor.
     CriadorBasesDados(QString pastaPrograma, QString pastaDados, bool demo);
+
+    // The installation's supervisor code, stored hashed in funeconf.db by criar(). False (and
+    // the code kept) when it is not one to six digits.
+    bool definirCodigoSupervisor(const QString &codigo);
+    const QString &codigoSupervisor() const { return m_codigoSupervisor; }
 
     // Creates the four files, each in one transaction. On failure returns false with erro()
     // set, and removes the files this call had begun, so a corrected run can start afresh;
@@ -35,5 +41,6 @@ private:
     QString m_pastaDados;
     bool m_demo;
     QString m_erro;
+    QString m_codigoSupervisor;
     QStringList m_criados;
 };

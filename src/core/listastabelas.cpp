@@ -18,13 +18,11 @@ QString DesignacaoItem(Database &bd, qint64 item)
     return bd.scalar(QStringLiteral("SELECT Designação FROM Tabelas WHERE Item = ?"), {item}).toString();
 }
 
-std::optional<Utilizador> ProcuraUtilizador(Database &bd, const QString &nome)
+namespace {
+const QString ColunasUtilizador = QStringLiteral("SELECT Item, Designação, Valor, valor2, valor3 FROM Tabelas WHERE Tipo = 11");
+
+Utilizador lerUtilizador(const Statement &st)
 {
-    Statement st = bd.prepare(
-        QStringLiteral("SELECT Item, Designação, Valor, valor2, valor3 FROM Tabelas WHERE Tipo = 11 AND Designação = ? ORDER BY Item LIMIT 1"));
-    st.bind(1, nome);
-    if (!st.step())
-        return std::nullopt;
     Utilizador u;
     u.item = st.column(0).toLongLong();
     u.nome = st.column(1).toString();
@@ -36,6 +34,25 @@ std::optional<Utilizador> ProcuraUtilizador(Database &bd, const QString &nome)
     u.acessos = st.column(3).toString();
     u.direitos = st.column(4);
     return u;
+}
+} // namespace
+
+std::optional<Utilizador> ProcuraUtilizador(Database &bd, const QString &nome)
+{
+    Statement st = bd.prepare(ColunasUtilizador + QStringLiteral(" AND Designação = ? ORDER BY Item LIMIT 1"));
+    st.bind(1, nome);
+    if (!st.step())
+        return std::nullopt;
+    return lerUtilizador(st);
+}
+
+QList<Utilizador> ListaUtilizadores(Database &bd)
+{
+    QList<Utilizador> r;
+    Statement st = bd.prepare(ColunasUtilizador + QStringLiteral(" ORDER BY Item"));
+    while (st.step())
+        r.append(lerUtilizador(st));
+    return r;
 }
 
 qint64 RegistaCodigoPostal(Database &bd, const QString &texto)

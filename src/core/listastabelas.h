@@ -43,6 +43,8 @@ struct Utilizador {
     bool temAcesso() const { return acessos.mid(9, 1) != QLatin1String("0"); }
 };
 std::optional<Utilizador> ProcuraUtilizador(Database &bdComum, const QString &nome);
+// Every user row (kind 11), in Item order, as the login's user list offers them.
+QList<Utilizador> ListaUtilizadores(Database &bdComum);
 
 // Registers a postal or locality text (kind 14): nothing for an all-blank text; a text already
 // present in kind 14 is not added again. Returns the Item of the row found or added (0 for a

@@ -1,4 +1,5 @@
 #include "core/criadorbasesdados.h"
+#include "core/supervisor.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 
@@ -184,6 +185,30 @@ TEST_F(PastaCriada, demoData_coversEveryKindAndHangsTogether)
     auto itens = botoes->prepare(QStringLiteral("SELECT Nometitulo FROM Botões ORDER BY Nbotão"));
     ASSERT_TRUE(itens.step());
     EXPECT_EQ(itens.column(0).toString(), QStringLiteral("Agradecimento"));
+}
+
+TEST_F(PastaCriada, supervisorCode_givenOrDrawn_isStoredOnlyAsItsHash)
+{
+    CriadorBasesDados c(pasta(), DadosProjecto, true);
+    const QString sorteado = c.codigoSupervisor(); // drawn when none is given
+    EXPECT_TRUE(Supervisor::codigoValido(sorteado) && sorteado.size() == 6) << sorteado.toStdString();
+    for (const char *mau : {"", "1234567", "24681a"})
+        EXPECT_FALSE(c.definirCodigoSupervisor(QString::fromLatin1(mau))) << mau;
+    EXPECT_EQ(c.codigoSupervisor(), sorteado);
+    ASSERT_TRUE(c.definirCodigoSupervisor(QStringLiteral("246810")));
+    ASSERT_TRUE(c.criar()) << c.erro().toStdString();
+
+    {
+        auto config = abrir(QStringLiteral("funeconf.db"));
+        EXPECT_EQ(Supervisor::verificar(*config, QStringLiteral("246810")), Supervisor::Resultado::Certo);
+        EXPECT_EQ(Supervisor::verificar(*config, QStringLiteral("815364")), Supervisor::Resultado::Errado);
+        EXPECT_EQ(numero(*config, QStringLiteral("SELECT COUNT(*) FROM Instalação WHERE instr(Valor, '246810') > 0")), 0);
+    }
+    for (const CriadorBasesDados::Base &b : CriadorBasesDados::bases()) {
+        QFile f(QDir(pasta()).filePath(b.ficheiro));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("246810")) << b.ficheiro.toStdString();
+    }
 }
 
 // Keys compare without regard to case or accents' case, as the windows' look-ups do.
