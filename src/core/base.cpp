@@ -395,7 +395,7 @@ void Base::iniciarFerramenta(Ferramenta f)
     if (l.comFoto) {
         // The photograph of the process shown, whether or not the file exists; without a process
         // (no code that can name a file) the tool starts on nothing.
-        if (auto c = Fotos::caminhoFoto(TipoFoto::Defunto, ProcessoActual::codigo(), p.PastaDados))
+        if (auto c = Fotos::caminhoFoto(TipoFoto::Defunto, CodigoProcessoActual(), p.PastaDados))
             foto = QDir::toNativeSeparators(*c);
     }
     const ResultadoArranque r =

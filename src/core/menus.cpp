@@ -1,5 +1,7 @@
 #include "core/menus.h"
 
+#include "core/interfacesjanelas.h"
+
 #include <QHash>
 
 namespace {
@@ -187,12 +189,6 @@ std::vector<Lancamento> criarLancamentos()
     };
 }
 
-ProcessoActual::Leitor &leitorProcesso()
-{
-    static ProcessoActual::Leitor l;
-    return l;
-}
-
 } // namespace
 
 const std::vector<BotaoMenu> &botoesMenu()
@@ -256,13 +252,8 @@ QStringList argumentosLancamento(const Lancamento &l, const QString &nomeFunerar
     return args;
 }
 
-void ProcessoActual::registar(Leitor leitor)
+QString CodigoProcessoActual()
 {
-    leitorProcesso() = std::move(leitor);
-}
-
-QString ProcessoActual::codigo()
-{
-    const Leitor &l = leitorProcesso();
-    return l ? l() : QString();
+    const JanelaProcesso *j = InterfacesJanelas::processo();
+    return j ? j->codigo() : QString();
 }

@@ -97,13 +97,8 @@ QStringList argumentosLancamento(const Lancamento &l, const QString &nomeFunerar
 // 1 official declarations. Set just before the list is opened.
 inline quint8 FichaOficial = 0;
 
-// The code in the process window's Código box, for the photo tools. The process window registers
-// how it is read; without one (no process window yet) the code is empty.
-namespace ProcessoActual {
-using Leitor = std::function<QString()>;
-void registar(Leitor leitor);
-QString codigo();
-}
+// The code in the process window's Código box, for the photo tools; empty without a process window.
+QString CodigoProcessoActual();
 
 // The web pages of the Ajuda and Escritório menus.
 namespace PaginasWeb {

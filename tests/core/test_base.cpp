@@ -1,5 +1,6 @@
 #include "core/acerca.h"
 #include "core/base.h"
+#include "core/interfacesjanelas.h"
 #include "core/basesdados.h"
 #include "core/dadosconfig.h"
 #include "core/janelas.h"
@@ -24,6 +25,18 @@
 #include <QTimer>
 #include <QToolButton>
 #include <map>
+
+namespace {
+// A process window showing process "123 ", for the photo tools' command lines.
+struct ProcessoFalso : JanelaProcesso {
+    QString codigo() const override { return QStringLiteral("123 "); }
+    QString valor(const QString &) const override { return {}; }
+    int separadorActual() const override { return 0; }
+    void receberEndereco(const QVariantMap &) override {}
+    bool mostrarProcesso(const QString &) override { return false; }
+    void trazerParaFrente() override {}
+};
+} // namespace
 
 namespace {
 
@@ -113,7 +126,7 @@ protected:
         for (const QString &nome : NomesJanelas)
             Janelas::registar(nome, {});
         Janelas::esquecerTodas();
-        ProcessoActual::registar({});
+        InterfacesJanelas::setProcesso(nullptr);
         FichaOficial = 0;
         setLauncher(nullptr);
         EXPECT_TRUE(pasta.dialogos.falhas().isEmpty()) << pasta.dialogos.falhas().join('\n').toStdString();
@@ -186,7 +199,8 @@ class CadaEntrada : public BaseTeste, public ::testing::WithParamInterface<CasoM
 TEST_P(CadaEntrada, runsItsAction_andNothingElse)
 {
     const CasoMenu &c = GetParam();
-    ProcessoActual::registar([] { return QStringLiteral("123 "); });
+    ProcessoFalso processo;
+    InterfacesJanelas::setProcesso(&processo);
     QDir().mkpath(pasta.ficheiro("fotosD"));
     escolher(QString::fromUtf8(c.botao), c.numero);
 

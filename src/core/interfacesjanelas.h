@@ -1,0 +1,47 @@
+#pragma once
+// What the working windows of different subsystems ask of each other. The process window, the
+// client window and the address book implement these and register themselves when they are made,
+// so a window reads another's on-screen values without reaching into its widgets and without the
+// libraries depending on each other.
+
+#include <QString>
+#include <QVariantMap>
+
+// The process window (ManutFUNE).
+class JanelaProcesso {
+public:
+    virtual ~JanelaProcesso() = default;
+    virtual QString codigo() const = 0;                        // the text of `Código`
+    virtual QString valor(const QString &controlo) const = 0;  // a control's on-screen text, by its name
+    virtual int separadorActual() const = 0;                   // the tab shown (the address book's send reads it)
+    // The address book's send: the entry shown (field name -> value of `endereços`) into the
+    // place fields of the tab shown.
+    virtual void receberEndereco(const QVariantMap &entrada) = 0;
+    // Brings the window forward on a process (false when the code is not stored).
+    virtual bool mostrarProcesso(const QString &codigo) = 0;
+    virtual void trazerParaFrente() = 0;
+};
+
+// The client window (ManutClientes).
+class JanelaClientes {
+public:
+    virtual ~JanelaClientes() = default;
+    virtual void mostrarCliente(const QString &codigo) = 0;    // brings it forward on that client
+    virtual void trazerParaFrente() = 0;
+};
+
+// The address-book window (ManutEndereços).
+class JanelaEnderecos {
+public:
+    virtual ~JanelaEnderecos() = default;
+    virtual QVariantMap entradaMostrada() const = 0;           // field name -> value; empty when none
+};
+
+namespace InterfacesJanelas {
+JanelaProcesso *processo();
+void setProcesso(JanelaProcesso *j);
+JanelaClientes *clientes();
+void setClientes(JanelaClientes *j);
+JanelaEnderecos *enderecos();
+void setEnderecos(JanelaEnderecos *j);
+}
