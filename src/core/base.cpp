@@ -14,10 +14,7 @@
 #include "platform/launcher.h"
 #include "platform/printerpage.h"
 
-#if __has_include("core/configuracoes.h")
 #include "core/configuracoes.h"
-#define TEM_CONFIGURACOES 1
-#endif
 
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -68,7 +65,6 @@ void definirImpressora(QWidget *configuracoes, const QString &nome, const QStrin
 {
     if (!configuracoes)
         return;
-#ifdef TEM_CONFIGURACOES
     if (auto *c = qobject_cast<Configuracoes *>(configuracoes)) {
         if (nome == QLatin1String("ImpressoraOriginal"))
             c->setImpressoraOriginal(impressora);
@@ -76,7 +72,6 @@ void definirImpressora(QWidget *configuracoes, const QString &nome, const QStrin
             c->setImpressoraPagelas(impressora);
         return;
     }
-#endif
     if (auto *l = configuracoes->findChild<QLabel *>(nome))
         l->setText(impressora);
 }
