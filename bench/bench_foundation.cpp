@@ -65,18 +65,9 @@ long memoriaResidenteKb()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString pasta = dir.path();
-    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
-    gerar(pasta);
-
-    ScriptedDialogs dialogos; // any message would be a failure of the bench
-    setDialogs(&dialogos);
-    RecordingAppExit saida;
-    setAppExit(&saida);
+    Ambiente ambiente;
+    const QString pasta = ambiente.pasta();
     Programa &p = programa();
-    p.PastaDados = pasta;
-    AbreBasesDados(1);
 
     const double ciclo = medir(50, [] { CicloBasesDados(); });
     const double so = medir(50, [&] { sqliteSo(pasta); });
@@ -127,6 +118,5 @@ int main(int argc, char **argv)
             c->moveLast();
     }
     linha("memoria_residente", double(memoriaResidenteKb()) / 1024.0, "MB", "< 150 MB");
-    AbreBasesDados(0);
     return 0;
 }

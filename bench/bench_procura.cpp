@@ -24,18 +24,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString pasta = dir.path();
-    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
-    gerar(pasta);
-
-    ScriptedDialogs dialogos; // any message would be a failure of the bench
-    setDialogs(&dialogos);
-    RecordingAppExit saida;
-    setAppExit(&saida);
+    Ambiente ambiente;
     Programa &p = programa();
-    p.PastaDados = pasta;
-    AbreBasesDados(1);
 
     ProcDefuntos dlg;
     dlg.show();
@@ -59,8 +49,7 @@ int main(int argc, char **argv)
     });
     linha("procdefuntos_escolha", escolha, "ms", "<= 20 ms");
 
-    if (!dialogos.mensagens().empty() || !dialogos.falhas().isEmpty())
-        std::fprintf(stderr, "mensagens inesperadas: %s\n", qPrintable(dialogos.mensagens().front().texto));
-    AbreBasesDados(0);
+    if (!ambiente.dialogos.mensagens().empty())
+        std::fprintf(stderr, "mensagens inesperadas: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
     return 0;
 }

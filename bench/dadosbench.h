@@ -3,13 +3,17 @@
 // 100,000 processes, 300,000 heirs, 20,000 clients, 5,000 address-book entries and 2,000
 // lookup rows, in a program folder of the four databases; and the timing helpers.
 
+#include "core/basesdados.h"
 #include "core/programa.h"
+#include "platform/appexit.h"
+#include "platform/scripteddialogs.h"
 #include "platform/database.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -120,4 +124,26 @@ inline void linha(const char *nome, double valor, const char *unidade, const cha
     std::printf("%-28s %10.3f %-3s %s\n", nome, valor, unidade, alvo);
     std::fflush(stdout);
 }
+
+// A program folder of the generated data, opened as at start: scripted dialogs (any message would
+// be a failure of the bench), a recorded program end, the databases and shared cursors open.
+struct Ambiente {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogos;
+    RecordingAppExit saida;
+
+    Ambiente()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(dir.path()));
+        gerar(dir.path());
+        setDialogs(&dialogos);
+        setAppExit(&saida);
+        programa().PastaDados = dir.path();
+        AbreBasesDados(1);
+    }
+    ~Ambiente() { AbreBasesDados(0); }
+    QString pasta() const { return dir.path(); }
+};
 } // namespace DadosBench
