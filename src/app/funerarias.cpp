@@ -1,3 +1,4 @@
+#include "clients/manutenderecos.h"
 #include "core/arranque.h"
 #include "core/configuracoes.h"
 #include "core/janelas.h"
@@ -8,6 +9,7 @@
 static void registarJanelas()
 {
     Janelas::registar(QStringLiteral("Configurações"), [] { return new Configuracoes; });
+    Janelas::registar(QStringLiteral("ManutEndereços"), [] { return new ManutEnderecos; });
 }
 
 int main(int argc, char **argv)

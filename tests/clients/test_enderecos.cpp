@@ -1,0 +1,240 @@
+// The address book without its window: kinds, districts, the entry's stored form, the name
+// search, and the two fixed-column imports on files made here.
+
+#include "clients/enderecos.h"
+#include "clients/importacoes.h"
+#include "platform/cp1252.h"
+#include "support/pastaprograma.h"
+
+#include <QFile>
+
+namespace {
+
+TEST(TiposEndereco, sixteenKindsAsTwoDigits)
+{
+    EXPECT_EQ(TiposEndereco::legenda(0), "Agente Funerário");
+    EXPECT_EQ(TiposEndereco::legenda(2), "Freguesias");
+    EXPECT_EQ(TiposEndereco::legenda(11), "Repartição de Finanças");
+    EXPECT_EQ(TiposEndereco::legenda(15), "Outros");
+    EXPECT_EQ(TiposEndereco::legenda(16), "");
+    EXPECT_EQ(TiposEndereco::tipo(3), "03");
+    EXPECT_EQ(TiposEndereco::tipo(-1), "");
+    EXPECT_EQ(TiposEndereco::numero("14"), 14);
+    EXPECT_EQ(TiposEndereco::numero("16"), -1);
+    EXPECT_EQ(TiposEndereco::numero("2"), -1);
+}
+
+TEST(NomeDistritoEndereco, firstTwoCharactersOfTheCode)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"070101", "Evora"}, {"1901", "Angra do Heroismo"}, {"22", "Funchal"}, {"161101", "Viana do Castelo"},
+        {"04", "Bragança"},  {"1", ""},                     {"", ""},          {"3101", ""},
+        {"00", ""},          {"x1", ""}};
+    for (const auto &[codigo, distrito] : casos)
+        EXPECT_EQ(NomeDistritoEndereco(QString::fromUtf8(codigo)), QString::fromUtf8(distrito)) << codigo;
+}
+
+struct Livro : ::testing::Test {
+    PastaPrograma pasta;
+    std::unique_ptr<Database> bd = Database::open(pasta.ficheiro(FicheiroBD::Enderecos));
+
+    QVariantList linha(const QString &tipo, const QString &codigo)
+    {
+        Statement st = bd->prepare(QStringLiteral("SELECT Nome, Morada, CPostal, NIF, Email, Código FROM endereços "
+                                                  "WHERE tipo = ? AND Código = ?"));
+        st.bindAll({tipo, codigo});
+        QVariantList r;
+        if (st.step())
+            for (int i = 0; i < 6; ++i)
+                r << st.column(i);
+        return r;
+    }
+    int contar() { return bd->scalar(QStringLiteral("SELECT COUNT(*) FROM endereços")).toInt(); }
+};
+
+TEST_F(Livro, saveWritesStoredFormAndReadsBackTrimmed_byKindAndCode)
+{
+    EntradaEndereco e;
+    e.codigo = QStringLiteral("C'01 ");
+    e.nome = QStringLiteral("Hospital de Sant'Ana");
+    e.morada = QStringLiteral("Rua 5 de Outubro");
+    e.cpostal = QStringLiteral("4900-001 Viana");
+    e.email = QStringLiteral("geral@santana.example");
+    LivroEnderecos::gravar(*bd, 7, e);
+    EntradaEndereco outro = e;
+    outro.nome = QStringLiteral("Outra entidade");
+    LivroEnderecos::gravar(*bd, 9, outro); // the same code in another kind is another entry
+
+    EXPECT_EQ(linha("07", "C'01 "), (QVariantList{"Hospital de Sant'Ana ", "Rua 5 de Outubro ", "4900-001 Viana",
+                                                  " ", "geral@santana.example ", "C'01 "}));
+    e.nome = QStringLiteral("Hospital Novo");
+    LivroEnderecos::gravar(*bd, 7, e);
+    EXPECT_EQ(contar(), 2);
+    EXPECT_EQ(linha("07", "C'01 ").value(0), "Hospital Novo ");
+    EXPECT_EQ(linha("09", "C'01 ").value(0), "Outra entidade ");
+
+    auto rs = Recordset::open(*bd, QStringLiteral("SELECT * FROM endereços WHERE tipo = '07'"));
+    EXPECT_EQ(EntradaEndereco::deLinha(*rs), e);
+
+    EXPECT_FALSE(LivroEnderecos::eliminar(*bd, 8, QStringLiteral("C'01 ")));
+    EXPECT_TRUE(LivroEnderecos::eliminar(*bd, 7, QStringLiteral("C'01 ")));
+    EXPECT_TRUE(linha("07", "C'01 ").isEmpty());
+    EXPECT_FALSE(linha("09", "C'01 ").isEmpty());
+}
+
+TEST_F(Livro, nullFieldsShowEmpty)
+{
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('02', '1', 'Areosa      ')"));
+    auto rs = Recordset::open(*bd, QStringLiteral("SELECT * FROM endereços"));
+    const EntradaEndereco e = EntradaEndereco::deLinha(*rs);
+    EXPECT_EQ(e.nome, "Areosa");
+    EXPECT_EQ(e.cpostal, "");
+    EXPECT_EQ(e.nif, "");
+    EXPECT_EQ(e.mapa(2).value("tipo"), "02");
+}
+
+TEST_F(Livro, nameSearchTakesApostrophesPercentAndUnderscoreAsLetters)
+{
+    const char *nomes[] = {"Igreja de Sant'Ana ", "Lar 100% Amigo ", "Lar 1000 Amigos ", "Casa_Nova ", "Casa Nova "};
+    int n = 0;
+    for (const char *nome : nomes)
+        bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('09', ?, ?)"),
+                 {QString::number(++n), QString::fromUtf8(nome)});
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('15', '9', 'Sant''Ana ')"));
+    auto nomesDe = [&](const QString &texto) {
+        QStringList r;
+        for (const auto &a : LivroEnderecos::procurarNome(*bd, 9, texto))
+            r << a.nome.trimmed();
+        return r;
+    };
+    EXPECT_EQ(nomesDe("Sant'Ana"), QStringList{"Igreja de Sant'Ana"});
+    EXPECT_EQ(nomesDe("100%"), QStringList{"Lar 100% Amigo"});
+    EXPECT_EQ(nomesDe("Casa_"), QStringList{"Casa_Nova"});
+    EXPECT_EQ(nomesDe("lar*amigo"), (QStringList{"Lar 100% Amigo", "Lar 1000 Amigos"}));
+}
+
+// ---- Imports ------------------------------------------------------------------------------
+
+QByteArray cp(const QString &t)
+{
+    return Cp1252::codifica(t);
+}
+
+// A parish line in its columns: code 6, name 30, address 30, locality 30, postal 4 + 3 + rest.
+QString freguesia(const QString &codigo, const QString &nome, const QString &local, const QString &postal)
+{
+    return codigo.leftJustified(6) + nome.leftJustified(30) + QString(30, QLatin1Char(' ')) + local.leftJustified(30)
+           + postal;
+}
+
+TEST(LinhaImportada, columnsOfBothLayouts)
+{
+    const QString l103 = freguesia("161101", "Areosa", "Areosa", "4900123");
+    ASSERT_EQ(l103.size(), 103);
+    Importacoes::LinhaImportada r = Importacoes::lerLinha(Importacao::Freguesias, l103);
+    EXPECT_EQ(r.codigo, "161101");
+    EXPECT_EQ(r.nome, QString("Areosa").leftJustified(30));
+    EXPECT_EQ(r.cpostal, "4900 123 "); // nothing after the three-digit group
+    EXPECT_EQ(Importacoes::lerLinha(Importacao::Freguesias, l103.left(102)).cpostal, "4900 12 ");
+    EXPECT_EQ(Importacoes::lerLinha(Importacao::Freguesias, l103 + "Viana do Castelo e mais texto").cpostal,
+              "4900 123 Viana do Castelo e mais texto");
+    // A short line reads its missing columns as empty.
+    r = Importacoes::lerLinha(Importacao::Freguesias, QStringLiteral("161102Meadela"));
+    EXPECT_EQ(r, (Importacoes::LinhaImportada{"161102", "Meadela", "", "", ""}));
+
+    // Councils: the name's last four columns (35-38) begin the address.
+    const QString c = QStringLiteral("1609xxxx") + QStringLiteral("C.M. de Viana do Castelo").leftJustified(26)
+                      + QStringLiteral("PAÇOS DO CONCELHO").leftJustified(30) + QString(30, 'L') + "4900877Viana";
+    r = Importacoes::lerLinha(Importacao::Concelhos, c);
+    EXPECT_EQ(r.codigo, "1609");
+    EXPECT_EQ(r.nome, QStringLiteral("C.M. de Viana do Castelo  PAÇO"));
+    EXPECT_EQ(r.morada.left(4), QStringLiteral("PAÇO"));
+    EXPECT_EQ(r.localidade, QString(30, 'L'));
+    EXPECT_EQ(r.cpostal, "4900 877 Viana");
+}
+
+struct Importar : Livro {
+    QString escrever(Importacao t, const QByteArray &conteudo)
+    {
+        const QString caminho = pasta.ficheiro(Importacoes::ficheiro(t));
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
+        return caminho;
+    }
+};
+
+TEST_F(Importar, parishesWithBlankShortLongAndAccentedLines)
+{
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome, NIF) VALUES ('02', '161101', 'Velho ', '500 ')"));
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('02', '999999', 'Fica ')"));
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('00', '161102', 'Agente ')"));
+    const QByteArray conteudo = cp(freguesia("161101", "São Tomé de Areosa", "Areosa", "4900123Viana do Castelo")) + "\r\n"
+                                + "\r\n"
+                                + cp(freguesia("161102", "Meadela", "Meadela", "4900")) + "\r\n"
+                                + "      \r\n"
+                                + "161103Perre\r\n"
+                                + cp(freguesia("161104", "Santa Maria Maior", "Viana", "4900" "456" + QString(300, 'x')))
+                                + "\r\n\x1A";
+    const QString caminho = escrever(Importacao::Freguesias, conteudo);
+    std::vector<int> vistas;
+    const auto r = Importacoes::importar(*bd, Importacao::Freguesias, caminho, [&](int n) { vistas.push_back(n); });
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    EXPECT_EQ(r.entradas, 4);
+    EXPECT_EQ(r.linhas, 6);
+    EXPECT_EQ(vistas.size(), 6u);
+
+    QVariantList v = linha("02", "161101");
+    EXPECT_EQ(v.value(0), QString("São Tomé de Areosa").leftJustified(30));
+    EXPECT_EQ(v.value(2), "4900 123 Viana do Castelo");
+    EXPECT_EQ(v.value(3), "500 "); // kept from the window's save
+    EXPECT_EQ(linha("02", "161102").value(2), "4900  ");
+    EXPECT_EQ(linha("02", "161103"), (QVariantList{"Perre", "", "", QVariant(), QVariant(), "161103"}));
+    EXPECT_EQ(linha("02", "161104").value(2).toString().size(), 4 + 1 + 3 + 1 + 300);
+    EXPECT_EQ(linha("02", "999999").value(0), "Fica ");
+    EXPECT_EQ(linha("00", "161102").value(0), "Agente ");
+    const int depois = contar();
+
+    // Twice: the same entries and the same count.
+    const auto r2 = Importacoes::importar(*bd, Importacao::Freguesias, caminho);
+    EXPECT_EQ(r2.entradas, 4);
+    EXPECT_EQ(contar(), depois);
+}
+
+TEST_F(Importar, councilsFileIntoKindThree)
+{
+    const QString l = QStringLiteral("1609    ") + QStringLiteral("C.M. de Viana").leftJustified(30) + QString(26, ' ')
+                      + QStringLiteral("Viana").leftJustified(30) + "4900877Viana do Castelo";
+    const auto r = Importacoes::importar(*bd, Importacao::Concelhos, escrever(Importacao::Concelhos, cp(l) + "\n" + cp(l)));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.entradas, 2); // the second line with the same code updates the first's entry
+    EXPECT_EQ(contar(), 1);
+    EXPECT_EQ(linha("03", "1609").value(2), "4900 877 Viana do Castelo");
+}
+
+TEST_F(Importar, failureNamesTheLineAndKeepsNothing)
+{
+    const QByteArray conteudo = cp(freguesia("161101", "Areosa", "Areosa", "4900123")) + "\n"
+                                + cp(freguesia("", "Sem código", "X", "4900123")) + "\n";
+    const auto r = Importacoes::importar(*bd, Importacao::Freguesias, escrever(Importacao::Freguesias, conteudo));
+    EXPECT_EQ(r.estado, Importacoes::Resultado::Estado::Falhou);
+    EXPECT_EQ(r.linhaErro, 2);
+    EXPECT_EQ(contar(), 0);
+
+    const auto semFicheiro = Importacoes::importar(*bd, Importacao::Concelhos, pasta.ficheiro("ender_cm.txt"));
+    EXPECT_EQ(semFicheiro.estado, Importacoes::Resultado::Estado::SemFicheiro);
+}
+
+TEST_F(Importar, lockedDatabaseRefusesTheWholeFile)
+{
+    const QString caminho = escrever(Importacao::Freguesias, cp(freguesia("161101", "Areosa", "Areosa", "4900123")));
+    auto outro = Database::open(pasta.ficheiro(FicheiroBD::Enderecos));
+    outro->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const auto r = Importacoes::importar(*bd, Importacao::Freguesias, caminho);
+    EXPECT_EQ(r.estado, Importacoes::Resultado::Estado::Falhou);
+    EXPECT_TRUE(ErroBD::eBloqueio(r.numeroErro)) << r.numeroErro;
+    outro->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(contar(), 0);
+}
+
+} // namespace
