@@ -1,3 +1,4 @@
+#include "clients/manutclientes.h"
 #include "clients/manutenderecos.h"
 #include "core/arranque.h"
 #include "core/configuracoes.h"
@@ -10,6 +11,7 @@ static void registarJanelas()
 {
     Janelas::registar(QStringLiteral("Configurações"), [] { return new Configuracoes; });
     Janelas::registar(QStringLiteral("ManutEndereços"), [] { return new ManutEnderecos; });
+    Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,49 @@
+// Times the client search dialog on the generated data: a search by name over 20,000 clients,
+// from the "Procurar" click to the filled grid. Prints one line per figure: name value unit target.
+
+#include "clients/proccliente.h"
+#include "core/basesdados.h"
+#include "core/programa.h"
+#include "platform/appexit.h"
+#include "platform/scripteddialogs.h"
+
+#include "dadosbench.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace DadosBench;
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString pasta = dir.path();
+    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
+    gerar(pasta);
+
+    ScriptedDialogs dialogos; // any message would be a failure of the bench
+    setDialogs(&dialogos);
+    RecordingAppExit saida;
+    setAppExit(&saida);
+    Programa &p = programa();
+    p.PastaDados = pasta;
+    AbreBasesDados(1);
+
+    ProcCliente dialogo;
+    dialogo.show();
+    dialogo.findChild<QLineEdit *>(QStringLiteral("Nome"))->setText(QStringLiteral("Silva"));
+    const double nome = medir(20, [&] { dialogo.Procurar(); });
+    const int linhas = dialogo.findChild<QTableWidget *>(QStringLiteral("Listagem"))->rowCount() - 6;
+    linha("proccliente_nome", nome, "ms", "<= 100 ms");
+    std::fprintf(stderr, "(%d clientes com \"Silva\")\n", linhas);
+    if (!dialogos.mensagens().empty())
+        std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(dialogos.mensagens().front().texto));
+    AbreBasesDados(0);
+    return 0;
+}

@@ -1,0 +1,1080 @@
+#include "clients/manutclientes.h"
+
+#include "clients/proccliente.h"
+#include "core/avisos.h"
+#include "core/base.h"
+#include "core/basesdados.h"
+#include "core/dinheiro.h"
+#include "core/janelas.h"
+#include "core/listastabelas.h"
+#include "core/modulogeral.h"
+#include "core/programa.h"
+#include "platform/beep.h"
+#include "platform/citizencardreader.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/fotos.h"
+#include "platform/recordset.h"
+#include "platform/relogio.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString TituloGravar = QStringLiteral("Gravar Cliente");
+const QString TituloEliminar = QStringLiteral("Eliminar Cliente");
+const QString NovoCliente = QStringLiteral("NOVO Cliente");
+const QString LegendaCodigo = QStringLiteral("Código");
+const QColor Verde{0, 255, 0}; // 65280
+
+Database &bdComum()
+{
+    auto &bd = programa().bd.BDComum;
+    if (!bd || !bd->isOpen())
+        throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+    return *bd;
+}
+
+// The hourglass for the length of a card reading, whatever way it ends.
+struct Ampulheta {
+    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit *caixa(QWidget *pai, const char *nome, int limite = 0)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromUtf8(nome));
+    if (limite > 0)
+        e->setMaxLength(limite);
+    e->setProperty("limite", limite);
+    return e;
+}
+
+// A stored or read text longer than what the box lets the operator type is shown whole, so a
+// save never cuts what another program of the suite wrote.
+void porTexto(QLineEdit *e, const QString &texto)
+{
+    const int limite = e->property("limite").toInt();
+    if (limite > 0)
+        e->setMaxLength(std::max<int>(limite, int(texto.size())));
+    e->setText(texto);
+}
+
+QComboBox *lista(QWidget *pai, const char *nome, const QStringList &entradas = {})
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromUtf8(nome));
+    c->addItems(entradas);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+// Look-ups on leaving a box run only when the operator moves on inside the window.
+bool saidaDentroDaJanela(const QFocusEvent *e)
+{
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void seleccionar(QComboBox *c, int posicao)
+{
+    c->setCurrentIndex(posicao >= 0 && posicao < c->count() ? posicao : -1);
+}
+
+qint64 itemEscolhido(const QComboBox *c)
+{
+    const int i = c->currentIndex();
+    if (i < 0 || c->itemText(i) != c->currentText())
+        return 0;
+    return c->itemData(i).toLongLong();
+}
+
+} // namespace
+
+ManutClientes::ManutClientes(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ManutClientes"));
+    setWindowTitle(QStringLiteral("Clientes"));
+    montar();
+    InterfacesJanelas::setClientes(this);
+    carregar();
+}
+
+ManutClientes::~ManutClientes()
+{
+    if (InterfacesJanelas::clientes() == this)
+        InterfacesJanelas::setClientes(nullptr);
+}
+
+void ManutClientes::montar()
+{
+    auto *fundo = new QVBoxLayout(this);
+    fundo->setContentsMargins(6, 6, 6, 6);
+    fundo->setSpacing(4);
+
+    // Code, name and counters.
+    auto *topo = new QHBoxLayout;
+    m_painelCodigo = new QGroupBox(LegendaCodigo, this);
+    m_painelCodigo->setObjectName(QStringLiteral("Painel(1)"));
+    m_painelCodigo->setAutoFillBackground(true);
+    m_codigo = caixa(m_painelCodigo, "Código", 13);
+    (new QVBoxLayout(m_painelCodigo))->addWidget(m_codigo);
+    topo->addWidget(m_painelCodigo, 1);
+
+    auto *painelNome = new QGroupBox(QStringLiteral("Nome"), this);
+    painelNome->setObjectName(QStringLiteral("Painel(2)"));
+    m_nome = caixa(painelNome, "Nome", 40);
+    m_cartao = new QToolButton(painelNome);
+    m_cartao->setObjectName(QStringLiteral("CartãoCC"));
+    m_cartao->setText(QStringLiteral("CC"));
+    m_cartao->setToolTip(QStringLiteral("Carrega os dados do cartão do Cidadão"));
+    m_cartao->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menuCartao = new QMenu(m_cartao);
+    QAction *soFoto = menuCartao->addAction(QStringLiteral("Carregar apenas a Foto"));
+    soFoto->setObjectName(QStringLiteral("CarregarApenasFoto"));
+    m_cartao->setMenu(menuCartao);
+    connect(m_cartao, &QToolButton::clicked, this, [this] { CartaoCC(false); });
+    connect(soFoto, &QAction::triggered, this, [this] { CartaoCC(true); });
+    auto *ln = new QHBoxLayout(painelNome);
+    ln->addWidget(m_nome, 1);
+    ln->addWidget(m_cartao);
+    topo->addWidget(painelNome, 3);
+
+    auto *painelContas = new QGroupBox(QStringLiteral("        Último          Total  "), this);
+    painelContas->setObjectName(QStringLiteral("Painel(18)"));
+    m_ultimo = new QLabel(painelContas);
+    m_ultimo->setObjectName(QStringLiteral("Ultimo"));
+    m_totClientes = new QLabel(painelContas);
+    m_totClientes->setObjectName(QStringLiteral("TotClientes"));
+    auto *lc = new QHBoxLayout(painelContas);
+    lc->addWidget(m_ultimo);
+    lc->addWidget(m_totClientes);
+    topo->addWidget(painelContas, 1);
+    fundo->addLayout(topo);
+
+    // Address and photo.
+    auto *meio = new QHBoxLayout;
+    auto *moradas = new QGridLayout;
+    m_morada = caixa(this, "Morada", 45);
+    m_localidade = caixa(this, "Localidade", 45);
+    m_cpostal = new QComboBox(this);
+    m_cpostal->setObjectName(QStringLiteral("CPostal"));
+    m_cpostal->setEditable(true);
+    m_cpostal->setInsertPolicy(QComboBox::NoInsert);
+    m_cpostal->setToolTip(QStringLiteral("Cursor p/baixo procura por código - CTRL + P Procura por localidade"));
+    m_contacto = caixa(this, "Contacto", 45);
+    m_telefone = caixa(this, "Telefone", 12);
+    m_telefax = caixa(this, "Telefax", 12);
+    m_telemovel = caixa(this, "Telemóvel", 12);
+    m_email = caixa(this, "Email", 40);
+    m_internet = caixa(this, "Internet", 40);
+    const std::pair<const char *, QWidget *> linhas[] = {
+        {"Morada: ", m_morada},       {"Localidade: ", m_localidade}, {"C.P.: ", m_cpostal},
+        {"   Contacto: ", m_contacto}, {"Telefone: ", m_telefone},     {"   Telefax: ", m_telefax},
+        {"   Telemóvel: ", m_telemovel}, {"E-Mail: ", m_email},        {"   Internet: ", m_internet}};
+    int r = 0;
+    for (const auto &[legenda, w] : linhas) {
+        moradas->addWidget(new QLabel(QString::fromUtf8(legenda), this), r / 2, (r % 2) * 2);
+        moradas->addWidget(w, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    meio->addLayout(moradas, 3);
+
+    auto *painelFoto = new QVBoxLayout;
+    auto *dicaFoto = new QLabel(QStringLiteral("CLIQUE AQUI PARA CARREGAR A FOTO DO CLIENTE"), this);
+    dicaFoto->setWordWrap(true);
+    dicaFoto->setAlignment(Qt::AlignCenter);
+    m_imagem = new QLabel(this);
+    m_imagem->setObjectName(QStringLiteral("Image1"));
+    m_imagem->setFrameShape(QFrame::Box);
+    m_imagem->setScaledContents(true);
+    m_imagem->setFixedSize(110, 120);
+    m_imagem->setCursor(Qt::PointingHandCursor);
+    m_imagem->installEventFilter(this);
+    painelFoto->addWidget(dicaFoto);
+    painelFoto->addWidget(m_imagem, 0, Qt::AlignHCenter);
+    meio->addLayout(painelFoto, 1);
+    fundo->addLayout(meio);
+
+    // Tabs.
+    m_dados = new QTabWidget(this);
+    m_dados->setObjectName(QStringLiteral("Dados"));
+
+    auto *tabCondicoes = new QWidget;
+    auto *g0 = new QGridLayout(tabCondicoes);
+    m_tipoPreco = lista(tabCondicoes, "TipoPreço", ListasCliente::tiposPreco());
+    m_descGeral = caixa(tabCondicoes, "DescGeral", 5);
+    m_descGeral->setText(QStringLiteral("0.00"));
+    m_totDebito = caixa(tabCondicoes, "TotDébito");
+    m_totDebito->setText(QStringLiteral("0.00"));
+    m_condicoes = lista(tabCondicoes, "Condições", ListasCliente::condicoes());
+    m_pagamento = lista(tabCondicoes, "Pagamento", ListasCliente::pagamentos());
+    m_banco = lista(tabCondicoes, "Banco");
+    m_nconta = caixa(tabCondicoes, "NConta", 25);
+    auto *painelCredito = new QGroupBox(QStringLiteral("Crédito"), tabCondicoes);
+    auto *lcr = new QHBoxLayout(painelCredito);
+    m_credito = new QButtonGroup(this);
+    for (int k = 1; k <= 3; ++k) {
+        auto *b = new QRadioButton(ListasCliente::creditos()[k - 1], painelCredito);
+        b->setObjectName(QStringLiteral("Crédito(%1)").arg(k));
+        m_credito->addButton(b, k);
+        lcr->addWidget(b);
+    }
+    m_limCredito = caixa(painelCredito, "LimCrédito", 10);
+    m_limCredito->setText(QStringLiteral("0.00"));
+    m_limCredito->setEnabled(false);
+    lcr->addWidget(m_limCredito);
+    connect(m_credito, &QButtonGroup::idClicked, this, [this] { actualizaLimite(); });
+    const std::pair<const char *, QWidget *> campos0[] = {
+        {"Tipo de Preço", m_tipoPreco}, {"Desconto Geral", m_descGeral}, {"Total Débito", m_totDebito},
+        {"Condições", m_condicoes},     {"Pagamento", m_pagamento},      {"Banco", m_banco},
+        {"Nº Conta", m_nconta}};
+    r = 0;
+    for (const auto &[legenda, w] : campos0) {
+        g0->addWidget(new QLabel(QString::fromUtf8(legenda), tabCondicoes), r / 2, (r % 2) * 2);
+        g0->addWidget(w, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    g0->addWidget(new QLabel(QStringLiteral(" % "), tabCondicoes), 0, 4);
+    g0->addWidget(painelCredito, 4, 0, 1, 5);
+    m_dados->addTab(tabCondicoes, QStringLiteral("Condições"));
+
+    auto *tabDocumentos = new QWidget;
+    auto *g1 = new QGridLayout(tabDocumentos);
+    auto *fiscais = new QGroupBox(QStringLiteral("Dados Fiscais"), tabDocumentos);
+    auto *gf = new QGridLayout(fiscais);
+    m_ncontrib = caixa(fiscais, "NContrib", 15);
+    m_moeda = lista(fiscais, "Moeda", ListasCliente::moedas());
+    m_pais = lista(fiscais, "País", ListasCliente::paises());
+    gf->addWidget(new QLabel(QStringLiteral("Nº Contribuinte"), fiscais), 0, 0);
+    gf->addWidget(m_ncontrib, 0, 1);
+    gf->addWidget(new QLabel(QStringLiteral("Moeda"), fiscais), 1, 0);
+    gf->addWidget(m_moeda, 1, 1);
+    gf->addWidget(new QLabel(QStringLiteral("País da Facturação"), fiscais), 2, 0);
+    gf->addWidget(m_pais, 2, 1);
+    m_identificacao = caixa(tabDocumentos, "Identificação");
+    g1->addWidget(fiscais, 0, 0);
+    g1->addWidget(new QLabel(QStringLiteral("Cartão Cidadão / BI / nºSS / nº CGA, etc..."), tabDocumentos), 1, 0);
+    g1->addWidget(m_identificacao, 2, 0);
+    m_dados->addTab(tabDocumentos, QStringLiteral("Documentos"));
+
+    auto *tabDiversos = new QWidget;
+    auto *g2 = new QGridLayout(tabDiversos);
+    m_tipoCliente = caixa(tabDiversos, "TipoCliente");
+    m_tipoCliente->setText(QStringLiteral("Normal"));
+    m_zona = lista(tabDiversos, "Zona");
+    m_vendedor = lista(tabDiversos, "Vendedor");
+    m_observacoes = new QPlainTextEdit(tabDiversos);
+    m_observacoes->setObjectName(QStringLiteral("Observações"));
+    m_observacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_dataAniversario = caixa(tabDiversos, "DataAniversário");
+    m_dataAniversario->setInputMask(QStringLiteral("99-99-9999"));
+    m_dataCriacao = caixa(tabDiversos, "DataCriação");
+    m_dataCriacao->setInputMask(QStringLiteral("99-99-9999"));
+    const std::pair<const char *, QWidget *> campos2[] = {{"Tipo Cliente", m_tipoCliente},
+                                                          {"Zona", m_zona},
+                                                          {"Vendedor", m_vendedor},
+                                                          {"Data Aniversário", m_dataAniversario},
+                                                          {"Data de Criação", m_dataCriacao}};
+    r = 0;
+    for (const auto &[legenda, w] : campos2) {
+        g2->addWidget(new QLabel(QString::fromUtf8(legenda), tabDiversos), r, 0);
+        g2->addWidget(w, r, 1);
+        ++r;
+    }
+    g2->addWidget(new QLabel(QStringLiteral("Observações"), tabDiversos), 0, 2);
+    g2->addWidget(m_observacoes, 1, 2, 4, 1);
+    m_dados->addTab(tabDiversos, QStringLiteral("Diversos"));
+
+    auto *tabFuneral = new QWidget;
+    auto *g3 = new QGridLayout(tabFuneral);
+    m_funeCodigo = caixa(tabFuneral, "Fune_Código");
+    auto *botFune = new QPushButton(QStringLiteral("Módulo de Funerárias"), tabFuneral);
+    botFune->setObjectName(QStringLiteral("Bot_Fune"));
+    auto *colar = new QPushButton(QStringLiteral("&Colar"), tabFuneral);
+    colar->setObjectName(QStringLiteral("Colar"));
+    m_funeNome = caixa(tabFuneral, "Fune_Nome");
+    m_funeData = new QDateEdit(tabFuneral);
+    m_funeData->setObjectName(QStringLiteral("Fune_Data"));
+    m_funeData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_funeData->setCalendarPopup(true);
+    m_nenhuma = new QCheckBox(QStringLiteral("Nenhuma"), tabFuneral);
+    m_nenhuma->setObjectName(QStringLiteral("Nenhuma"));
+    m_funeLocal = caixa(tabFuneral, "Fune_Local");
+    m_funeCemiterio = caixa(tabFuneral, "Fune_Cemitério");
+    g3->addWidget(new QLabel(QStringLiteral("Código no módulo de Funerárias:"), tabFuneral), 0, 0);
+    g3->addWidget(m_funeCodigo, 0, 1);
+    g3->addWidget(botFune, 0, 2);
+    g3->addWidget(colar, 0, 3);
+    g3->addWidget(new QLabel(QStringLiteral("Nome:"), tabFuneral), 1, 0);
+    g3->addWidget(m_funeNome, 1, 1, 1, 3);
+    g3->addWidget(new QLabel(QStringLiteral("Data óbito:"), tabFuneral), 2, 0);
+    g3->addWidget(m_funeData, 2, 1);
+    g3->addWidget(m_nenhuma, 2, 2);
+    g3->addWidget(new QLabel(QStringLiteral("Local:"), tabFuneral), 3, 0);
+    g3->addWidget(m_funeLocal, 3, 1, 1, 3);
+    g3->addWidget(new QLabel(QStringLiteral("Cemitério:"), tabFuneral), 4, 0);
+    g3->addWidget(m_funeCemiterio, 4, 1, 1, 3);
+    m_dados->addTab(tabFuneral, QStringLiteral("Dados do funeral"));
+    connect(botFune, &QPushButton::clicked, this, &ManutClientes::BotFune);
+    connect(colar, &QPushButton::clicked, this, &ManutClientes::Colar);
+    fundo->addWidget(m_dados, 1);
+
+    // Navigation and commands.
+    auto *baixo = new QHBoxLayout;
+    const std::pair<int, const char *> nav[] = {{1, "|<"}, {2, "<"}, {0, "?"}, {3, ">"}, {4, ">|"}};
+    for (const auto &[n, texto] : nav) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setAutoDefault(false);
+        b->setFixedWidth(32);
+        if (n == 0) {
+            b->setObjectName(QStringLiteral("Procurar2"));
+            connect(b, &QPushButton::clicked, this, &ManutClientes::Procurar);
+        } else {
+            b->setObjectName(QStringLiteral("FichPosic(%1)").arg(n));
+            connect(b, &QPushButton::clicked, this, [this, n = n] { FichPosic(n); });
+        }
+        baixo->addWidget(b);
+    }
+    baixo->addStretch(1);
+    const std::pair<const char *, const char *> comandos[] = {
+        {"Novo", "&Novo"}, {"Procurar", "&Procurar"}, {"Gravar", "&Gravar"}, {"Eliminar", "&Eliminar"}, {"Sair", "&Sair    "}};
+    for (const auto &[nome, texto] : comandos) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromUtf8(nome));
+        b->setAutoDefault(false);
+        baixo->addWidget(b);
+        const QString n = QString::fromUtf8(nome);
+        if (n == QLatin1String("Novo"))
+            connect(b, &QPushButton::clicked, this, &ManutClientes::Novo);
+        else if (n == QLatin1String("Procurar"))
+            connect(b, &QPushButton::clicked, this, &ManutClientes::Procurar);
+        else if (n == QLatin1String("Gravar"))
+            m_gravar = b, connect(b, &QPushButton::clicked, this, &ManutClientes::Gravar);
+        else if (n == QLatin1String("Eliminar"))
+            connect(b, &QPushButton::clicked, this, &ManutClientes::Eliminar);
+        else
+            connect(b, &QPushButton::clicked, this, &ManutClientes::Sair);
+    }
+    fundo->addLayout(baixo);
+
+    // Focus colouring, key filters and the look-up of the code.
+    QWidget *coloridos[] = {m_codigo, m_nome, m_morada, m_localidade, m_cpostal, m_contacto, m_telefone, m_telefax,
+                            m_telemovel, m_email, m_internet, m_tipoPreco, m_descGeral, m_totDebito, m_condicoes,
+                            m_pagamento, m_limCredito, m_banco, m_nconta, m_ncontrib, m_moeda, m_tipoCliente, m_zona,
+                            m_vendedor, m_observacoes, m_identificacao, m_funeNome, m_funeCodigo};
+    for (QWidget *w : coloridos)
+        w->installEventFilter(this);
+}
+
+QDate ManutClientes::dataTrabalho() const
+{
+    const QDate d = programa().DataTrabalho;
+    return d.isValid() ? d : relogio().hoje();
+}
+
+void ManutClientes::carregar()
+{
+    // Pick lists of the lookup table: zones, salespeople and postal codes sorted, banks in
+    // table order; each entry keeps its Item.
+    try {
+        Database &bd = bdComum();
+        const std::pair<int, QComboBox *> listas[] = {{TipoTabela::Zonas, m_zona},
+                                                      {TipoTabela::Vendedores, m_vendedor},
+                                                      {TipoTabela::CodigosPostais, m_cpostal},
+                                                      {TipoTabela::Bancos, m_banco}};
+        for (const auto &[tipo, c] : listas) {
+            QList<ItemTabela> itens = ListaTipo(bd, tipo);
+            if (c != m_banco)
+                std::stable_sort(itens.begin(), itens.end(), [](const ItemTabela &a, const ItemTabela &b) {
+                    return TextoPT::comparar(a.designacao, b.designacao) < 0;
+                });
+            c->clear();
+            for (const ItemTabela &i : itens)
+                c->addItem(i.designacao, i.item);
+            c->setCurrentIndex(-1);
+            if (c == m_cpostal)
+                m_numPostais = int(itens.size());
+        }
+        m_cpostal->setEditText(QStringLiteral("CPostal"));
+        programa().bd.RsClientes = Recordset::open(bd, ConsultaClientes::PorCodigo, Recordset::Tipo::Snapshot);
+        actualizaContadores();
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral("Erro ManutClientes (Abrir): %1").arg(e.numero()));
+    }
+    m_pais->setCurrentIndex(0);
+    m_carregada = true;
+}
+
+void ManutClientes::actualizaContadores()
+{
+    try {
+        Database &bd = bdComum();
+        m_ultimo->setText(UltimoCodigoCliente(bd));
+        m_totClientes->setText(QString::number(TotalClientes(bd)));
+    } catch (const DbError &) {
+        // The counters keep what they showed; the operation that called already told.
+    }
+}
+
+void ManutClientes::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    // A fixed border and no maximise button, in the frame's sub-window too.
+    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (s->windowFlags() & Qt::WindowMaximizeButtonHint)
+            s->setWindowFlags(s->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+}
+
+void ManutClientes::closeEvent(QCloseEvent *ev)
+{
+    QWidget::closeEvent(ev);
+    RefrescaCache();
+}
+
+void ManutClientes::marcarNovo(bool novo)
+{
+    m_novo = novo;
+    m_painelCodigo->setTitle(novo ? NovoCliente : LegendaCodigo);
+    QPalette p = m_painelCodigo->palette();
+    p.setColor(QPalette::Window, novo ? Verde : palette().color(QPalette::Button));
+    m_painelCodigo->setPalette(p);
+}
+
+void ManutClientes::mostrarCliente(const QString &codigo)
+{
+    trazerParaFrente();
+    m_codigo->setText(codigo);
+    ProcuraCodigo();
+}
+
+void ManutClientes::trazerParaFrente()
+{
+    if (Base *b = Base::actual(); b && Janelas::existente(QStringLiteral("ManutClientes")) == this) {
+        b->mostrarJanela(QStringLiteral("ManutClientes"), Base::Estado::Normal);
+        return;
+    }
+    QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    if (moldura->isMinimized())
+        moldura->showNormal();
+    else
+        moldura->show();
+    moldura->raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boxes and record.
+
+FichaCliente ManutClientes::ficha() const
+{
+    FichaCliente f;
+    f.codigo = m_codigo->text();
+    f.nome = m_nome->text();
+    f.morada = m_morada->text();
+    f.localidade = m_localidade->text();
+    f.cpostal = itemEscolhido(m_cpostal);
+    f.contacto = m_contacto->text();
+    f.telefone = m_telefone->text();
+    f.telefax = m_telefax->text();
+    f.telemovel = m_telemovel->text();
+    f.email = m_email->text();
+    f.internet = m_internet->text();
+    f.tipoPreco = m_tipoPreco->currentIndex();
+    f.descGeral = m_descGeral->text();
+    f.condicoes = m_condicoes->currentIndex();
+    f.pagamento = m_pagamento->currentIndex();
+    f.totDebito = m_totDebito->text();
+    f.credito = std::max(0, m_credito->checkedId());
+    f.limCredito = m_limCredito->text();
+    f.banco = itemEscolhido(m_banco);
+    f.nconta = m_nconta->text();
+    f.ncontrib = m_ncontrib->text();
+    f.moeda = m_moeda->currentIndex();
+    f.tipoCliente = m_tipoCliente->text();
+    f.zona = itemEscolhido(m_zona);
+    f.vendedor = itemEscolhido(m_vendedor);
+    f.pais = m_pais->currentIndex();
+    f.observs.ligacao.nome = m_funeNome->text();
+    f.observs.ligacao.data = m_funeData->date();
+    f.observs.ligacao.nenhuma = m_nenhuma->isChecked();
+    f.observs.ligacao.local = m_funeLocal->text();
+    f.observs.ligacao.cemiterio = m_funeCemiterio->text();
+    f.observs.ligacao.codigo = m_funeCodigo->text();
+    f.observs.observacoes = m_observacoes->toPlainText();
+    f.identificacao = m_identificacao->text();
+    return f;
+}
+
+void ManutClientes::mostrarFicha(const FichaCliente &f)
+{
+    porTexto(m_codigo, f.codigo);
+    porTexto(m_nome, f.nome);
+    porTexto(m_morada, f.morada);
+    porTexto(m_localidade, f.localidade);
+    seleccionarPostal(f.cpostal, {});
+    porTexto(m_contacto, f.contacto);
+    porTexto(m_telefone, f.telefone);
+    porTexto(m_telefax, f.telefax);
+    porTexto(m_telemovel, f.telemovel);
+    porTexto(m_email, f.email);
+    porTexto(m_internet, f.internet);
+    seleccionar(m_tipoPreco, f.tipoPreco);
+    porTexto(m_descGeral, f.descGeral);
+    seleccionar(m_condicoes, f.condicoes);
+    seleccionar(m_pagamento, f.pagamento);
+    porTexto(m_totDebito, f.totDebito);
+    m_credito->setExclusive(false);
+    for (QAbstractButton *b : m_credito->buttons())
+        b->setChecked(m_credito->id(b) == f.credito);
+    m_credito->setExclusive(true);
+    actualizaLimite();
+    porTexto(m_limCredito, f.limCredito);
+    SeleccionaItemData(m_banco, f.banco);
+    if (f.banco == 0)
+        m_banco->setCurrentIndex(-1);
+    porTexto(m_nconta, f.nconta);
+    porTexto(m_ncontrib, f.ncontrib);
+    seleccionar(m_moeda, f.moeda);
+    porTexto(m_tipoCliente, f.tipoCliente);
+    SeleccionaItemData(m_zona, f.zona);
+    if (f.zona == 0)
+        m_zona->setCurrentIndex(-1);
+    SeleccionaItemData(m_vendedor, f.vendedor);
+    if (f.vendedor == 0)
+        m_vendedor->setCurrentIndex(-1);
+    seleccionar(m_pais, f.pais);
+    porTexto(m_funeNome, f.observs.ligacao.nome);
+    m_funeData->setDate(f.observs.ligacao.data.isValid() ? f.observs.ligacao.data : dataTrabalho());
+    m_nenhuma->setChecked(f.observs.ligacao.nenhuma);
+    porTexto(m_funeLocal, f.observs.ligacao.local);
+    porTexto(m_funeCemiterio, f.observs.ligacao.cemiterio);
+    porTexto(m_funeCodigo, f.observs.ligacao.codigo);
+    m_observacoes->setPlainText(f.observs.observacoes);
+    porTexto(m_identificacao, f.identificacao);
+}
+
+void ManutClientes::seleccionarPostal(qint64 item, const QString &texto)
+{
+    m_cpostal->setCurrentIndex(-1);
+    if (item != 0)
+        SeleccionaItemData(m_cpostal, item);
+    if (m_cpostal->currentIndex() < 0)
+        m_cpostal->setEditText(texto);
+}
+
+void ManutClientes::actualizaLimite()
+{
+    // Only a limited credit has a limit to type; the value stays when it is disabled.
+    m_limCredito->setEnabled(m_credito->checkedId() == 2);
+}
+
+void ManutClientes::mostrarFoto(const QImage &img)
+{
+    m_foto = img;
+    if (img.isNull())
+        m_imagem->clear();
+    else
+        m_imagem->setPixmap(QPixmap::fromImage(img));
+}
+
+void ManutClientes::lerFotoCliente(const QString &codigo)
+{
+    mostrarFoto({});
+    const auto caminho = Fotos::encontrarFoto(TipoFoto::Cliente, codigo, programa().PastaDados);
+    if (!caminho)
+        return;
+    QString erro;
+    const QImage img = lerImagem(*caminho, &erro);
+    if (img.isNull())
+        dialogs().mensagem(QStringLiteral("Erro 'ApresentaCliente' Código: %1\n%2").arg(481).arg(erro));
+    mostrarFoto(img);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record operations.
+
+void ManutClientes::ApresentaCliente()
+{
+    Recordset *rs = programa().bd.RsClientes.get();
+    if (!rs || !rs->isOpen() || rs->bof() || rs->eof())
+        return; // no current row: nothing to show
+    try {
+        const FichaCliente f = FichaCliente::ler(*rs, dataTrabalho());
+        mostrarFicha(f);
+        // A stored client is shown: it is no longer a new one, so a save edits it.
+        marcarNovo(false);
+        lerFotoCliente(f.codigo);
+    } catch (const DbError &e) {
+        if (e.numero() != ErroBD::SemRegistoActual)
+            dialogs().mensagem(QStringLiteral("Erro 'ApresentaCliente' Código: %1").arg(e.numero()));
+    }
+}
+
+void ManutClientes::ProcuraCodigo()
+{
+    const QString codigo = m_codigo->text();
+    if (codigo.trimmed().isEmpty())
+        return;
+    bool achado = false;
+    try {
+        auto &rs = programa().bd.RsClientes;
+        rs = Recordset::open(bdComum(), ConsultaClientes::PorCodigo, Recordset::Tipo::Snapshot);
+        achado = rs->findFirst(Criterio::igual(QStringLiteral("Código"), codigo));
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral("Erro ManutClientes (Código): %1").arg(e.numero()));
+        return;
+    }
+    if (achado) {
+        ApresentaCliente();
+        marcarNovo(false);
+    } else {
+        marcarNovo(true);
+        m_nome->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ManutClientes::FichPosic(int n)
+{
+    Recordset *rs = programa().bd.RsClientes.get();
+    try {
+        if (!rs || !rs->isOpen() || (rs->bof() && rs->eof())) {
+            beep();
+        } else {
+            switch (n) {
+            case 1:
+                rs->moveFirst();
+                break;
+            case 2:
+                rs->movePrevious();
+                if (rs->bof())
+                    rs->moveFirst();
+                break;
+            case 3:
+                rs->moveNext();
+                if (rs->eof())
+                    rs->moveLast();
+                break;
+            default:
+                rs->moveLast();
+                break;
+            }
+            const QString codigo = rs->text(QStringLiteral("Código"));
+            if (codigo != m_tagCodigo) {
+                m_tagCodigo = codigo;
+                ApresentaCliente();
+            } else {
+                beep();
+            }
+        }
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral("Erro ManutClientes (Navegar): %1").arg(e.numero()));
+    }
+    m_nome->setFocus(Qt::OtherFocusReason);
+}
+
+void ManutClientes::Novo()
+{
+    for (QLineEdit *e : {m_codigo, m_nome, m_morada, m_localidade, m_contacto, m_telefone, m_telefax, m_telemovel,
+                         m_email, m_internet, m_nconta, m_ncontrib, m_identificacao, m_funeCodigo, m_funeNome,
+                         m_funeLocal, m_funeCemiterio})
+        porTexto(e, {});
+    seleccionarPostal(0, {});
+    m_tipoPreco->setCurrentIndex(0);
+    m_descGeral->setText(formataValorCliente(0));
+    m_totDebito->setText(formataValorCliente(0));
+    m_limCredito->setText(formataValorCliente(0));
+    m_credito->button(1)->setChecked(true);
+    actualizaLimite();
+    m_banco->setCurrentIndex(-1);
+    m_tipoCliente->setText(QStringLiteral("Normal"));
+    m_zona->setCurrentIndex(-1);
+    m_dataCriacao->setText(dataTrabalho().toString(QStringLiteral("dd-MM-yyyy")));
+    m_vendedor->setCurrentIndex(-1);
+    m_observacoes->clear();
+    m_funeData->setDate(dataTrabalho());
+    m_nenhuma->setChecked(false);
+    m_condicoes->setCurrentIndex(0);
+    m_pagamento->setCurrentIndex(0);
+    m_moeda->setCurrentIndex(0);
+    m_pais->setCurrentIndex(0);
+    mostrarFoto({});
+    m_codigo->setFocus(Qt::OtherFocusReason);
+}
+
+void ManutClientes::Gravar()
+{
+    FichaCliente f = ficha();
+    if (f.codigo.trimmed().isEmpty()) {
+        beep();
+        dialogs().mensagem(QStringLiteral("Código do cliente inválido"), TituloGravar, Icone::Critico);
+        return;
+    }
+    if (f.nome.isEmpty()) {
+        beep();
+        dialogs().mensagem(QStringLiteral("Nome inválido! Tente novamente."), TituloGravar, Icone::Critico);
+        return;
+    }
+    if (const QString recusa = f.recusa(); !recusa.isEmpty()) {
+        beep();
+        dialogs().mensagem(recusa, TituloGravar, Icone::Exclamacao);
+        return;
+    }
+    const QString textoPostal = m_cpostal->currentText();
+    qint64 itemPostal = 0;
+    try {
+        Database &bd = bdComum();
+        auto rs = Recordset::open(bd, ConsultaClientes::DoCodigo, Recordset::Tipo::Dynaset, {f.codigo});
+        const bool existe = !rs->eof();
+        if (existe && m_novo) {
+            // A new client never replaces a stored one that happens to have its code.
+            dialogs().mensagem(QStringLiteral("O código %1 já pertence ao cliente %2.\nEscolha outro código.")
+                                   .arg(rs->text(QStringLiteral("Código")), rs->text(QStringLiteral("Nome"))),
+                               TituloGravar, Icone::Exclamacao);
+            return;
+        }
+        if (existe
+            && dialogs().mensagem(QStringLiteral("Confirme a alteração da Ficha Cliente"), QStringLiteral("Alterar Cliente"),
+                                  Icone::Pergunta, Botoes::SimNao)
+                   != Resposta::Sim)
+            return;
+
+        {
+            Transaction t(bd);
+            // The postal text typed is a kind-14 entry: found, or added with the client.
+            if (!textoPostal.trimmed().isEmpty())
+                itemPostal = RegistaCodigoPostal(bd, textoPostal);
+            f.cpostal = itemPostal;
+            if (existe)
+                rs->edit();
+            else
+                rs->addNew();
+            f.escrever(*rs);
+            rs->update();
+            t.commit();
+        }
+        rs.reset();
+    } catch (const DbError &e) {
+        if (ErroBD::eBloqueio(e.numero()) || e.numero() == ErroBD::AlteradoPorOutro) {
+            RefrescaCache();
+            AvisaRegistoBloqueado();
+        } else {
+            dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutClientes\nRotina: Bot_grava").arg(e.numero()),
+                               QStringLiteral("Mensagem de Erro"), Icone::Exclamacao);
+        }
+        return;
+    }
+
+    // The postal list offers the entry from now on.
+    if (itemPostal != 0 && m_cpostal->findData(itemPostal) < 0) {
+        int pos = 0;
+        while (pos < m_cpostal->count() && TextoPT::comparar(m_cpostal->itemText(pos), textoPostal) <= 0)
+            ++pos;
+        m_cpostal->insertItem(pos, textoPostal, itemPostal);
+    }
+    seleccionarPostal(itemPostal, textoPostal);
+    marcarNovo(false);
+
+    CicloBasesDados();
+    try {
+        if (Recordset *rs = programa().bd.RsClientes.get(); rs && rs->isOpen())
+            rs->findFirst(Criterio::igual(QStringLiteral("Código"), f.codigo));
+    } catch (const DbError &) {
+        // Positioning is a convenience; the client is saved.
+    }
+    actualizaContadores();
+    if (!m_foto.isNull())
+        gravarFoto(f.codigo);
+}
+
+bool ManutClientes::gravarFoto(const QString &codigo)
+{
+    const QString pasta = programa().PastaDados;
+    const auto caminho = Fotos::caminhoFoto(TipoFoto::Cliente, codigo, pasta);
+    QString erro;
+    if (!caminho) {
+        erro = QStringLiteral("o código \"%1\" não pode dar nome a um ficheiro.").arg(codigo);
+    } else {
+        QDir().mkpath(QFileInfo(*caminho).absolutePath());
+        QImageWriter w(*caminho, "bmp");
+        if (!w.write(m_foto))
+            erro = w.errorString();
+    }
+    if (erro.isEmpty())
+        return true;
+    dialogs().mensagem(QStringLiteral("O cliente foi gravado, mas não a sua foto: %1").arg(erro), TituloGravar,
+                       Icone::Exclamacao);
+    return false;
+}
+
+void ManutClientes::Eliminar()
+{
+    const QString codigo = m_codigo->text();
+    if (codigo.trimmed().isEmpty()) {
+        beep();
+        dialogs().mensagem(QStringLiteral("Código do cliente inválido"), TituloEliminar);
+        return;
+    }
+    beep();
+    if (dialogs().mensagem(QStringLiteral("Confirme eliminação do Cliente\n%1\ndo ficheiro...").arg(m_nome->text()),
+                           TituloEliminar, Icone::Pergunta, Botoes::SimNao)
+        != Resposta::Sim)
+        return; // nothing changes
+    try {
+        Database &bd = bdComum();
+        Transaction t(bd);
+        bd.exec(QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {codigo});
+        if (bd.changes() == 0) {
+            dialogs().mensagem(QStringLiteral("Não encontrei o Cliente %1").arg(codigo), TituloEliminar);
+            return;
+        }
+        t.commit();
+    } catch (const DbError &e) {
+        if (ErroBD::eBloqueio(e.numero()))
+            AvisaRegistoBloqueado();
+        else if (e.numero() != ErroBD::SemRegistoActual)
+            dialogs().mensagem(QStringLiteral("Erro ManutClientes (Eliminar): %1").arg(e.numero()));
+        return;
+    }
+    CicloBasesDados();
+    actualizaContadores();
+    Recordset *rs = programa().bd.RsClientes.get();
+    try {
+        if (rs && rs->isOpen() && !(rs->bof() && rs->eof())) {
+            rs->moveFirst();
+            rs->moveNext();
+            if (rs->eof())
+                rs->moveLast();
+            ApresentaCliente();
+            return;
+        }
+    } catch (const DbError &) {
+    }
+    // The last client went: the window starts a new one.
+    Novo();
+}
+
+void ManutClientes::Procurar()
+{
+    if (!ProcCliente::escolher(this))
+        return;
+    m_codigo->setFocus(Qt::OtherFocusReason);
+    ApresentaCliente();
+}
+
+void ManutClientes::Sair()
+{
+    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        s->close();
+    else
+        close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extras.
+
+void ManutClientes::CartaoCC(bool apenasFoto)
+{
+    Ampulheta ampulheta;
+    CitizenCardReader leitor(CitizenCardReader::cartaoNaPasta(programa().PastaDados));
+    // The card photo goes through a folder of this workstation's own, never a shared citizen.jpg.
+    QTemporaryDir temporaria;
+    QString nome, nif, morada, localidade, postal;
+    QImage foto;
+    try {
+        if (!temporaria.isValid())
+            throw ErroCartao(ErroCartao::FotoNaoGravada, QStringLiteral("Não foi possível criar uma pasta temporária."));
+        leitor.OpenCard();
+        nome = leitor.ReadField(1);
+        if (nome.trimmed().isEmpty()) {
+            leitor.CloseCard();
+            dialogs().mensagem(QStringLiteral("Problemas na leitura do Cartão do Cidadão. Tente novamente."),
+                               QStringLiteral("Erro na leitura do CC"), Icone::Informacao);
+            return;
+        }
+        if (!apenasFoto) {
+            nif = leitor.ReadField(9);
+            morada = leitor.ReadAddressField(4);
+            localidade = leitor.ReadAddressField(5);
+            postal = leitor.ReadAddressField(6);
+        }
+        const QString ficheiro = leitor.SavePhoto(temporaria.path());
+        QString erro;
+        foto = lerImagem(ficheiro, &erro);
+        if (foto.isNull())
+            throw ErroCartao(ErroCartao::SemFoto, erro);
+        leitor.CloseCard();
+    } catch (const ErroCartao &e) {
+        // Nothing read is shown: the client stays as it was.
+        dialogs().mensagem(
+            QStringLiteral("Problemas com o Leitor do Cartão do Cidadão. Código: %1\n%2").arg(e.numero()).arg(e.texto()));
+        return;
+    }
+    if (!apenasFoto) {
+        porTexto(m_nome, nome);
+        porTexto(m_ncontrib, nif);
+        porTexto(m_morada, morada);
+        porTexto(m_localidade, localidade);
+        seleccionarPostal(0, postal);
+    }
+    mostrarFoto(foto);
+}
+
+void ManutClientes::Colar()
+{
+    const LigacaoFuneral l = lerDadosFuneral(QApplication::clipboard()->text(), dataTrabalho());
+    m_funeNome->setText(l.nome);
+    m_funeData->setDate(l.data);
+    m_nenhuma->setChecked(l.nenhuma); // an unknown date of death is stored as no date, not as a made-up one
+    m_funeLocal->setText(l.local);
+    m_funeCemiterio->setText(l.cemiterio);
+    m_funeCodigo->setText(l.codigo);
+}
+
+void ManutClientes::BotFune()
+{
+    // This program's own process window, never another copy of the program.
+    JanelaProcesso *processo = InterfacesJanelas::processo();
+    if (!processo && Base::actual() && Janelas::registada(QStringLiteral("ManutFUNE"))) {
+        Base::actual()->mostrarJanela(QStringLiteral("ManutFUNE"), Base::Estado::Normal);
+        processo = InterfacesJanelas::processo();
+    }
+    if (!processo) {
+        dialogs().mensagem(QStringLiteral("A janela dos processos não está disponível."), QStringLiteral("Módulo de Funerárias"));
+        return;
+    }
+    const QString codigo = m_funeCodigo->text().trimmed();
+    if (!codigo.isEmpty() && !processo->mostrarProcesso(codigo))
+        dialogs().mensagem(QStringLiteral("Não encontrei o processo %1.").arg(codigo), QStringLiteral("Módulo de Funerárias"));
+    processo->trazerParaFrente();
+}
+
+void ManutClientes::EscolheFoto()
+{
+    m_gravar->setFocus(Qt::OtherFocusReason);
+    PedidoFicheiro p;
+    p.titulo = QStringLiteral("Carregar a figura");
+    p.nome = QStringLiteral("foto.bmp");
+    p.filtro = QStringLiteral("Fotos (*.bmp;*.jpg)|*.bmp;*.jpg");
+    const auto ficheiro = dialogs().abrirFicheiro(p);
+    if (!ficheiro)
+        return;
+    QString erro;
+    const QImage img = lerImagem(*ficheiro, &erro);
+    if (img.isNull()) {
+        dialogs().mensagem(QStringLiteral("Erro ao carregar a Foto Cod: %1\n%2").arg(481).arg(erro));
+        return;
+    }
+    mostrarFoto(img);
+}
+
+void ManutClientes::procuraPostal()
+{
+    // The whole list, from its first entry; none found leaves the last entry examined.
+    const QString procurado = m_cpostal->currentText().toUpper();
+    const int n = m_cpostal->count();
+    for (int i = 0; i < n; ++i) {
+        if (m_cpostal->itemText(i).toUpper().contains(procurado)) {
+            m_cpostal->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (n > 0)
+        m_cpostal->setCurrentIndex(n - 1);
+}
+
+bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
+{
+    auto *w = qobject_cast<QWidget *>(obj);
+    if (obj == m_imagem && ev->type() == QEvent::MouseButtonPress) {
+        EscolheFoto();
+        return true;
+    }
+    auto *valor = qobject_cast<QLineEdit *>(obj);
+    const bool eValor = valor && (valor == m_descGeral || valor == m_limCredito || valor == m_totDebito);
+
+    switch (ev->type()) {
+    case QEvent::FocusIn:
+        if (obj == m_totDebito) {
+            VirgulaPonto(m_totDebito);
+            CorEntrada(m_totDebito);
+        } else if (eValor) {
+            CorEntrada(valor);
+            VirgulaPonto(valor);
+        } else if (obj == m_observacoes) {
+            CorEntrada(m_observacoes);
+            m_observacoes->moveCursor(QTextCursor::End);
+        } else if (w) {
+            CorEntrada(w);
+        }
+        break;
+    case QEvent::FocusOut: {
+        auto *fe = static_cast<QFocusEvent *>(ev);
+        if (obj == m_limCredito) {
+            if (const auto v = Dinheiro::le(m_limCredito->text()))
+                m_limCredito->setText(formataValorCliente(v->emDouble()));
+        } else if (obj == m_tipoCliente && m_tipoCliente->text().isEmpty()) {
+            m_tipoCliente->setText(QStringLiteral("Normal"));
+        }
+        if (w)
+            CorSaida(w);
+        if (obj == m_codigo && saidaDentroDaJanela(fe))
+            ProcuraCodigo();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(ev);
+        if (eValor) {
+            if (k->text() == QLatin1String(".")) {
+                valor->insert(QStringLiteral(","));
+                return true;
+            }
+            if (!TeclaNumerica(k))
+                return true;
+        } else if (obj == m_cpostal && k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) {
+            procuraPostal();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(obj, ev);
+}

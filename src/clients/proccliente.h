@@ -1,0 +1,68 @@
+#pragma once
+// The client search dialog "Clientes: Procura no Ficheiro": finds clients by code, name, mobile
+// phone or tax number and hands the chosen one to its caller by leaving the shared cursor
+// programa().bd.RsClientes on it. The caller sets programa().RegistoEscolhido = 0 and runs
+// exec() on a new dialog (or calls ProcCliente::escolher); after a pick RegistoEscolhido is 1.
+// The pick reopens RsClientes on every client in code order before it seeks, so the caller
+// finds the client whatever query the shared cursor held.
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class Database;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The search itself, without the dialog.
+namespace ProcuraClientes {
+enum class Campo { Codigo = 1, Nome = 2, Telemovel = 3, NIF = 4 }; // the buttons TipoP(1) .. TipoP(4)
+
+struct Linha {
+    QString codigo;
+    QString nome;
+};
+
+// The pattern: a text that neither begins nor ends with "*" is wrapped in "*" (contains); one
+// that does is used as typed. The old wildcards * ? # apply; "%" and "_" are literal.
+QString padrao(const QString &texto);
+// Clients whose field matches, by code for Codigo and by name for the others. The pattern is a
+// bound value, so apostrophes are searched as typed. Throws DbError.
+std::vector<Linha> procurar(Database &bdComum, Campo campo, const QString &texto);
+}
+
+class ProcCliente : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProcCliente(QWidget *parent = nullptr);
+    ~ProcCliente() override;
+
+    // Clears RegistoEscolhido, runs the dialog modally and tells whether a client was chosen
+    // (RsClientes stands on it).
+    static bool escolher(QWidget *parent);
+
+public slots:
+    void Procurar();  // "&Procurar"
+    void Escolher();  // double click or space bar on the current row
+    void Sair();      // "&Sair": no choice
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void showEvent(QShowEvent *ev) override;
+
+private:
+    void montar();
+    void limparResultados();
+    void saltaLetra(QChar letra);
+    void realcaLinha(int linha);
+
+    QButtonGroup *m_tipos = nullptr;
+    QLineEdit *m_nome = nullptr;
+    QPushButton *m_procurar = nullptr;
+    QPushButton *m_sair = nullptr;
+    QTableWidget *m_listagem = nullptr;
+    bool m_saindo = false;
+};

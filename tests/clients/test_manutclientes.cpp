@@ -1,0 +1,474 @@
+// The client window on the demo program folder, driven by its controls' names.
+
+#include "clients/manutclientes.h"
+#include "clients/proccliente.h"
+#include "platform/beep.h"
+#include "platform/citizencardreader.h"
+#include "platform/fotos.h"
+#include "support/pastaprograma.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+const QString MensagemBloqueio = QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n"
+                                                "Aguarde uns segundos, e tente a operação novamente");
+
+// A process window that only records what it was asked.
+struct ProcessoGravador : JanelaProcesso {
+    QStringList pedidos;
+    QString codigo() const override { return {}; }
+    QString valor(const QString &) const override { return {}; }
+    int separadorActual() const override { return 0; }
+    void receberEndereco(const QVariantMap &) override {}
+    bool mostrarProcesso(const QString &c) override
+    {
+        pedidos << "mostrar " + c;
+        return c == "2025-002";
+    }
+    void trazerParaFrente() override { pedidos << "frente"; }
+};
+
+QByteArray jpeg(QColor cor)
+{
+    QImage img(20, 24, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray dados;
+    QBuffer b(&dados);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    return dados;
+}
+
+struct ClientesJanela : ::testing::Test {
+    PastaPrograma pasta{true};
+    std::unique_ptr<Database> bd;
+    std::unique_ptr<ManutClientes> janela;
+
+    ClientesJanela()
+    {
+        AbreBasesDados(1);
+        programa().DataTrabalho = QDate(2025, 6, 10);
+        bd = Database::open(pasta.ficheiro(FicheiroBD::Comum));
+        janela = std::make_unique<ManutClientes>();
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        zerarBeeps();
+    }
+    ~ClientesJanela() override { InterfacesJanelas::setProcesso(nullptr); }
+
+    template <typename T = QLineEdit>
+    T *controlo(const QString &nome)
+    {
+        T *w = janela->findChild<T *>(nome);
+        EXPECT_NE(w, nullptr) << nome.toStdString();
+        return w;
+    }
+    QString texto(const QString &nome) { return controlo(nome)->text(); }
+    void premir(const QString &nome) { QTest::mouseClick(controlo<QAbstractButton>(nome), Qt::LeftButton); }
+    void escrever(const QString &nome, const QString &t)
+    {
+        QLineEdit *e = controlo(nome);
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QChar ch : t) {
+            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &prime);
+        }
+    }
+    // Types a code and leaves the box as the operator does, with Tab.
+    void procurarCodigo(const QString &codigo)
+    {
+        escrever("Código", codigo);
+        QTest::keyClick(controlo("Código"), Qt::Key_Tab);
+    }
+    QVariant guardado(const QString &codigo, const QString &campo)
+    {
+        return bd->scalar(QStringLiteral("SELECT \"%1\" FROM Clientes WHERE Código = ?").arg(campo), {codigo});
+    }
+    int clientes() { return bd->scalar("SELECT COUNT(*) FROM Clientes").toInt(); }
+    Recordset &rs() { return *programa().bd.RsClientes; }
+    QString painel() { return controlo<QGroupBox>("Painel(1)")->title(); }
+    void escreverCartao(const QString &texto)
+    {
+        QFile f(CitizenCardReader::cartaoNaPasta(pasta.dir.path()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    }
+};
+
+} // namespace
+
+TEST_F(ClientesJanela, loadsCountersAndListsAndShowsNoClient)
+{
+    EXPECT_EQ(janela->objectName(), "ManutClientes");
+    EXPECT_EQ(janela->windowTitle(), "Clientes");
+    EXPECT_EQ(controlo<QLabel>("TotClientes")->text(), QString::number(clientes()));
+    EXPECT_EQ(controlo<QLabel>("Ultimo")->text(),
+              bd->scalar("SELECT Código FROM Clientes ORDER BY Código DESC LIMIT 1").toString());
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->count(), bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Tipo = 14").toInt());
+    EXPECT_EQ(controlo<QComboBox>("Zona")->count(), 4);
+    EXPECT_EQ(controlo<QComboBox>("País")->currentText(), "PT-Portugal");
+    EXPECT_EQ(texto("Código"), "");
+    EXPECT_FALSE(controlo("LimCrédito")->isEnabled());
+    EXPECT_EQ(rs().sql(), ConsultaClientes::PorCodigo);
+    EXPECT_EQ(InterfacesJanelas::clientes(), janela.get());
+}
+
+TEST_F(ClientesJanela, lookUpShowsTheClient_orMarksTheCodeNew)
+{
+    procurarCodigo("0005");
+    EXPECT_EQ(texto("Nome"), "Ana Seixas Meireles");
+    EXPECT_EQ(texto("Morada"), "Avenida da Liberdade, 14"); // trailing blank gone
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->currentText(), "4930-101 Vila Nova do Lima");
+    EXPECT_TRUE(controlo<QRadioButton>("Crédito(2)")->isChecked());
+    EXPECT_TRUE(controlo("LimCrédito")->isEnabled());
+    EXPECT_EQ(texto("LimCrédito"), "2500,00");
+    EXPECT_EQ(controlo<QComboBox>("TipoPreço")->currentText(), "PVP 1");
+    EXPECT_EQ(controlo<QComboBox>("Pagamento")->currentText(), "Transferencia");
+    EXPECT_EQ(texto("DescGeral"), "2,50");
+    EXPECT_EQ(texto("NConta"), "PT50 1434 9297 39543251655 60"); // longer than the box types: shown whole
+    EXPECT_EQ(texto("Fune_Nome"), "Cidália Araújo Fernandes");
+    EXPECT_EQ(controlo<QDateEdit>("Fune_Data")->date(), QDate(2025, 7, 25));
+    EXPECT_EQ(controlo<QPlainTextEdit>("Observações")->toPlainText(), "Pagamento em duas prestações.");
+    EXPECT_EQ(painel(), "Código");
+    EXPECT_EQ(rs().text("Código"), "0005");
+    EXPECT_EQ(rs().recordCount(), clientes());
+
+    // The no-date mark ticks Nenhuma; the next client unticks it again.
+    procurarCodigo("0004");
+    EXPECT_TRUE(controlo<QCheckBox>("Nenhuma")->isChecked());
+    procurarCodigo("0003");
+    EXPECT_FALSE(controlo<QCheckBox>("Nenhuma")->isChecked());
+    EXPECT_EQ(texto("NContrib"), ""); // Null NIF
+
+    procurarCodigo("X'9");
+    EXPECT_EQ(painel(), "NOVO Cliente");
+    EXPECT_EQ(controlo<QGroupBox>("Painel(1)")->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(texto("Nome"), "Maria Cerqueira Araújo"); // the boxes keep what they showed
+    EXPECT_EQ(QApplication::focusWidget(), controlo("Nome"));
+}
+
+TEST_F(ClientesJanela, showingAlwaysCompletes_nullFieldsClearTheBoxes)
+{
+    bd->exec("INSERT INTO Clientes (Código, Nome, CPostal, TipoPreço, Crédito, LimCrédito, Banco, Moeda, Zona, mercado, Observs, "
+             "Morada, TipoCliente) VALUES ('N1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'Notas antigas', NULL, NULL)");
+    procurarCodigo("0005");
+    procurarCodigo("N1");
+    EXPECT_EQ(texto("Nome"), "");
+    EXPECT_EQ(texto("Morada"), "");
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->currentIndex(), -1);
+    EXPECT_EQ(controlo<QComboBox>("TipoPreço")->currentIndex(), -1);
+    EXPECT_EQ(controlo<QComboBox>("Banco")->currentIndex(), -1);
+    EXPECT_EQ(controlo<QComboBox>("Zona")->currentIndex(), -1);
+    EXPECT_EQ(controlo<QComboBox>("País")->currentIndex(), -1);
+    EXPECT_FALSE(controlo<QRadioButton>("Crédito(2)")->isChecked());
+    EXPECT_FALSE(controlo("LimCrédito")->isEnabled());
+    EXPECT_EQ(texto("LimCrédito"), "0,00");
+    EXPECT_EQ(texto("TipoCliente"), "Normal");
+    EXPECT_EQ(texto("Fune_Nome"), "");
+    EXPECT_EQ(controlo<QPlainTextEdit>("Observações")->toPlainText(), "Notas antigas");
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+}
+
+TEST_F(ClientesJanela, savingANewClient_writesItRegistersThePostalTextAndRepositions)
+{
+    const int antes = clientes();
+    premir("Novo");
+    EXPECT_EQ(QApplication::focusWidget(), controlo("Código"));
+    procurarCodigo("Z'01");
+    ASSERT_EQ(painel(), "NOVO Cliente");
+    escrever("Nome", "Joana d'Almeida");
+    escrever("Morada", "Rua Nova, 1");
+    controlo<QComboBox>("CPostal")->setEditText("4999-001 Lugar Novo");
+    escrever("DescGeral", "1.5"); // the key filter turns "." into ","
+    EXPECT_EQ(texto("DescGeral"), "1,5");
+    QTest::mouseClick(controlo<QRadioButton>("Crédito(2)"), Qt::LeftButton);
+    escrever("LimCrédito", "1500.50");
+    QTest::keyClick(controlo("LimCrédito"), Qt::Key_Tab);
+    EXPECT_EQ(texto("LimCrédito"), "1500,50");
+    escrever("Fune_Nome", "Rosa Lima");
+    premir("Gravar");
+
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+    EXPECT_EQ(clientes(), antes + 1);
+    EXPECT_EQ(guardado("Z'01", "Nome").toString(), "Joana d'Almeida");
+    EXPECT_EQ(guardado("Z'01", "Morada").toString(), "Rua Nova, 1 ");
+    EXPECT_DOUBLE_EQ(guardado("Z'01", "DescGeral").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(guardado("Z'01", "LimCrédito").toDouble(), 1500.5);
+    EXPECT_EQ(guardado("Z'01", "Observs").toString(), "Rosa Lima|10-06-2025||||");
+    const qint64 item = bd->scalar("SELECT Item FROM Tabelas WHERE Tipo = 14 AND Designação = '4999-001 Lugar Novo'").toLongLong();
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(guardado("Z'01", "CPostal").toLongLong(), item);
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->currentData().toLongLong(), item);
+    EXPECT_EQ(controlo<QLabel>("Ultimo")->text(), "Z'01");
+    EXPECT_EQ(controlo<QLabel>("TotClientes")->text(), QString::number(antes + 1));
+    EXPECT_EQ(painel(), "Código");
+    // The cycle reopened the shared cursor on every client; it stands on the one saved.
+    EXPECT_EQ(rs().sql(), ConsultaPadrao::Clientes);
+    EXPECT_EQ(rs().text("Código"), "Z'01");
+
+    // Saved again: the confirmation, and the postal text is not added twice.
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].texto, "Confirme a alteração da Ficha Cliente");
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].titulo, "Alterar Cliente");
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Designação = '4999-001 Lugar Novo'").toInt(), 1);
+    EXPECT_EQ(clientes(), antes + 1);
+}
+
+TEST_F(ClientesJanela, refusedSaves_writeNothingAndLeaveTheCursor)
+{
+    procurarCodigo("0002");
+    const int tabelas = bd->scalar("SELECT COUNT(*) FROM Tabelas").toInt();
+    const QString observs = guardado("0002", "Observs").toString();
+    controlo<QComboBox>("CPostal")->setEditText("4999-777 Recusado");
+    const auto mensagem = [&] { return pasta.dialogos.mensagens().back(); };
+
+    // Empty name: refused before the postal text is registered.
+    escrever("Nome", "");
+    premir("Gravar");
+    EXPECT_EQ(mensagem().texto, "Nome inválido! Tente novamente.");
+    EXPECT_EQ(mensagem().titulo, "Gravar Cliente");
+    EXPECT_EQ(beepsTocados(), 1);
+
+    // "No" to the confirmation.
+    escrever("Nome", "Outro Nome");
+    pasta.dialogos.responder(Resposta::Nao);
+    premir("Gravar");
+
+    // A "|" in the funeral link.
+    escrever("Fune_Local", "Darque|Areosa");
+    premir("Gravar");
+    EXPECT_TRUE(mensagem().texto.contains("|"));
+    escrever("Fune_Local", "Darque");
+
+    // Locked by another workstation.
+    auto outra = Database::open(pasta.ficheiro(FicheiroBD::Comum));
+    outra->exec("BEGIN IMMEDIATE");
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    EXPECT_EQ(mensagem().texto, MensagemBloqueio);
+    EXPECT_EQ(mensagem().titulo, "Mensagem do control de utilizadores");
+    outra->exec("ROLLBACK");
+
+    // A new client whose code is stored: it says whose code it is.
+    janela->marcarNovo(true);
+    premir("Gravar");
+    EXPECT_EQ(mensagem().texto, "O código 0002 já pertence ao cliente Tiago Gonçalves Alpoim.\nEscolha outro código.");
+
+    // A blank code.
+    escrever("Código", "   ");
+    premir("Gravar");
+    EXPECT_EQ(mensagem().texto, "Código do cliente inválido");
+
+    EXPECT_EQ(guardado("0002", "Nome").toString(), "Tiago Gonçalves Alpoim");
+    EXPECT_EQ(guardado("0002", "Observs").toString(), observs);
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Tabelas").toInt(), tabelas);
+    EXPECT_EQ(rs().sql(), ConsultaClientes::PorCodigo);
+    EXPECT_EQ(rs().text("Código"), "0002");
+    EXPECT_TRUE(pasta.dialogos.falhas().isEmpty());
+}
+
+TEST_F(ClientesJanela, deleteAnsweredNoChangesNothing_yesShowsTheSecondClient)
+{
+    procurarCodigo("0003");
+    const int antes = clientes();
+    pasta.dialogos.responder(Resposta::Nao);
+    premir("Eliminar");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].texto, "Confirme eliminação do Cliente\nMaria Cerqueira Araújo\ndo ficheiro...");
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].titulo, "Eliminar Cliente");
+    EXPECT_EQ(clientes(), antes);
+    EXPECT_EQ(texto("Nome"), "Maria Cerqueira Araújo");
+    EXPECT_EQ(rs().text("Código"), "0003");
+
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Eliminar");
+    EXPECT_EQ(clientes(), antes - 1);
+    EXPECT_TRUE(guardado("0003", "Nome").isNull());
+    EXPECT_EQ(controlo<QLabel>("TotClientes")->text(), QString::number(antes - 1));
+    EXPECT_EQ(rs().sql(), ConsultaPadrao::Clientes);
+    EXPECT_EQ(rs().absolutePosition(), 1);
+    EXPECT_EQ(texto("Código"), rs().text("Código"));
+}
+
+TEST_F(ClientesJanela, navigationMovesWithinTheCursorAndBeepsAtItsEnds)
+{
+    premir("FichPosic(1)");
+    EXPECT_EQ(texto("Código"), "0001");
+    premir("FichPosic(2)");
+    EXPECT_EQ(texto("Código"), "0001");
+    EXPECT_EQ(beepsTocados(), 1);
+    premir("FichPosic(3)");
+    EXPECT_EQ(texto("Código"), "0002");
+    premir("FichPosic(4)");
+    const QString ultimo = texto("Código");
+    EXPECT_EQ(ultimo, controlo<QLabel>("Ultimo")->text());
+    premir("FichPosic(3)");
+    EXPECT_EQ(beepsTocados(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), controlo("Nome"));
+}
+
+TEST_F(ClientesJanela, searchPicksAClientThroughTheDialog)
+{
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<ProcCliente *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QLineEdit *>("Nome")->setText("Tiago");
+        d->Procurar();
+        d->findChild<QTableWidget *>("Listagem")->setCurrentCell(0, 0);
+        d->Escolher();
+    });
+    premir("Procurar");
+    EXPECT_EQ(programa().RegistoEscolhido, 1);
+    EXPECT_EQ(texto("Código"), "0002");
+    EXPECT_EQ(texto("Nome"), "Tiago Gonçalves Alpoim");
+    EXPECT_EQ(rs().sql(), ConsultaClientes::PorCodigo);
+}
+
+TEST_F(ClientesJanela, cardReadingFillsSixValuesAndThePhoto_aFailingReaderChangesNothing)
+{
+    const QByteArray azul = jpeg(Qt::blue);
+    QFile foto(pasta.ficheiro("foto-cartao.jpg"));
+    ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+    foto.write(azul);
+    foto.close();
+    const QString cartao = "[Identidade]\n1=RITA D'ALMEIDA LIMA\n9=287654321\n[Morada]\n4=RUA DO SOL, 5\n5=DARQUE\n6=4900-999 DARQUE\n"
+                           "[Foto]\nficheiro=foto-cartao.jpg\n";
+
+    procurarCodigo("0002");
+    const QString telefone = texto("Telefone");
+    // Midway failure: nothing changes.
+    escreverCartao(cartao + "[Leitor]\nfalha=ReadAddressField 5\n");
+    premir("CartãoCC");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.startsWith("Problemas com o Leitor do Cartão do Cidadão. Código: 6"));
+    EXPECT_EQ(texto("Nome"), "Tiago Gonçalves Alpoim");
+    EXPECT_EQ(texto("Morada"), "Rua da Igreja, 121");
+    EXPECT_TRUE(janela->foto().isNull());
+
+    // A card without a name.
+    escreverCartao("[Identidade]\n1=  \n");
+    premir("CartãoCC");
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto, "Problemas na leitura do Cartão do Cidadão. Tente novamente.");
+    EXPECT_EQ(pasta.dialogos.mensagens().back().titulo, "Erro na leitura do CC");
+    EXPECT_EQ(texto("Nome"), "Tiago Gonçalves Alpoim");
+
+    escreverCartao(cartao);
+    premir("CartãoCC");
+    EXPECT_EQ(pasta.dialogos.mensagens().size(), 2u);
+    EXPECT_EQ(texto("Nome"), "RITA D'ALMEIDA LIMA");
+    EXPECT_EQ(texto("NContrib"), "287654321");
+    EXPECT_EQ(texto("Morada"), "RUA DO SOL, 5");
+    EXPECT_EQ(texto("Localidade"), "DARQUE");
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->currentText(), "4900-999 DARQUE");
+    EXPECT_EQ(texto("Telefone"), telefone);
+    EXPECT_EQ(texto("Código"), "0002");
+    EXPECT_FALSE(janela->foto().isNull());
+    EXPECT_FALSE(QFile::exists(pasta.ficheiro("citizen.jpg"))); // never through the shared folder
+
+    // Saving writes the photo as a bitmap in fotosC.
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    const auto gravada = Fotos::encontrarFoto(TipoFoto::Cliente, "0002", pasta.dir.path());
+    ASSERT_TRUE(gravada.has_value());
+    QFile f(*gravada);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "BM");
+    EXPECT_EQ(guardado("0002", "NIF").toString(), "287654321");
+
+    // Shown again, the photo is read back from fotosC.
+    procurarCodigo("0001");
+    EXPECT_TRUE(janela->foto().isNull());
+    procurarCodigo("0002");
+    EXPECT_FALSE(janela->foto().isNull());
+}
+
+TEST_F(ClientesJanela, pastingDadosFuneral_fillsTheLinkAndSavesItsSixPieces)
+{
+    procurarCodigo("0008");
+    QApplication::clipboard()->setText("Joana d'Almeida|08-09-2025 14:30:00|Hospital de São Brás|Cemitério de Darque|2025-012");
+    premir("Colar");
+    EXPECT_EQ(texto("Fune_Nome"), "Joana d'Almeida");
+    EXPECT_EQ(controlo<QDateEdit>("Fune_Data")->date(), QDate(2025, 9, 8));
+    EXPECT_EQ(texto("Fune_Local"), "Hospital de São Brás");
+    EXPECT_EQ(texto("Fune_Cemitério"), "Cemitério de Darque");
+    EXPECT_EQ(texto("Fune_Código"), "2025-012");
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    EXPECT_EQ(guardado("0008", "Observs").toString(),
+              "Joana d'Almeida|08-09-2025|Hospital de São Brás|Cemitério de Darque|2025-012|");
+
+    // An unknown date of death is pasted as no date.
+    QApplication::clipboard()->setText("Rosa|01-01-1800|||7");
+    premir("Colar");
+    EXPECT_TRUE(controlo<QCheckBox>("Nenhuma")->isChecked());
+    EXPECT_EQ(texto("Fune_Código"), "7");
+}
+
+TEST_F(ClientesJanela, botFuneBringsThisProgramsProcessWindowForward_onTheLinkedProcess)
+{
+    premir("Bot_Fune");
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto, "A janela dos processos não está disponível.");
+
+    ProcessoGravador processo;
+    InterfacesJanelas::setProcesso(&processo);
+    procurarCodigo("0001");
+    premir("Bot_Fune");
+    EXPECT_EQ(processo.pedidos, (QStringList{"mostrar 2025-002", "frente"}));
+    escrever("Fune_Código", "");
+    premir("Bot_Fune");
+    EXPECT_EQ(processo.pedidos.size(), 3);
+}
+
+TEST_F(ClientesJanela, novoEmptiesEveryBoxAndTheCreditPicksTheLimit)
+{
+    procurarCodigo("0005");
+    premir("Novo");
+    for (const char *nome : {"Código", "Nome", "Morada", "NContrib", "Identificação", "Fune_Nome", "Fune_Código"})
+        EXPECT_EQ(texto(nome), "") << nome;
+    EXPECT_EQ(texto("LimCrédito"), "0,00");
+    EXPECT_EQ(texto("TipoCliente"), "Normal");
+    EXPECT_EQ(texto("DataCriação"), "10-06-2025");
+    EXPECT_EQ(controlo<QComboBox>("Condições")->currentText(), "Pronto Pagamento");
+    EXPECT_EQ(controlo<QComboBox>("CPostal")->currentIndex(), -1);
+    EXPECT_TRUE(controlo<QRadioButton>("Crédito(1)")->isChecked());
+    EXPECT_FALSE(controlo("LimCrédito")->isEnabled());
+    EXPECT_TRUE(janela->foto().isNull());
+    QTest::mouseClick(controlo<QRadioButton>("Crédito(2)"), Qt::LeftButton);
+    EXPECT_TRUE(controlo("LimCrédito")->isEnabled());
+}
+
+TEST_F(ClientesJanela, ctrlPFindsThePostalEntryByLocality)
+{
+    QComboBox *cp = controlo<QComboBox>("CPostal");
+    cp->setFocus(Qt::MouseFocusReason);
+    cp->setEditText("lindo");
+    QTest::keyClick(cp, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(cp->currentText(), "4935-118 Santa Marta do Lindo");
+}
