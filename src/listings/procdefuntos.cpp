@@ -1,5 +1,7 @@
 #include "listings/procdefuntos.h"
 
+#include "core/grelhaprocura.h"
+
 #include "core/modulogeral.h"
 #include "core/programa.h"
 #include "listings/procuradefuntos.h"
@@ -97,30 +99,7 @@ void ProcDefuntos::montar()
     linhaTexto->addWidget(m_procurar);
     linhaTexto->addWidget(m_sair);
 
-    m_listagem = new QTableWidget(LinhasBranco, 2, this);
-    m_listagem->setObjectName(QStringLiteral("Listagem"));
-    m_listagem->setToolTip(Dica);
-    m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listagem->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listagem->setTabKeyNavigation(false);
-    m_listagem->setWordWrap(false);
-    m_listagem->verticalHeader()->hide();
-    m_listagem->verticalHeader()->setDefaultSectionSize(17);
-    m_listagem->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_listagem->horizontalHeader()->setHighlightSections(false);
-    m_listagem->horizontalHeader()->setSectionsClickable(false);
-    const struct {
-        const char *titulo;
-        int largura; // twips / 15
-    } colunas[] = {{"Código", 83}, {"Nome", 217}};
-    for (int c = 0; c < 2; ++c) {
-        auto *h = new QTableWidgetItem(QString::fromUtf8(colunas[c].titulo));
-        h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_listagem->setHorizontalHeaderItem(c, h);
-        m_listagem->setColumnWidth(c, colunas[c].largura);
-    }
-    m_listagem->horizontalHeader()->setStretchLastSection(true);
+    m_listagem = CriaGrelhaProcura(this, LinhasBranco, Dica);
     m_listagem->installEventFilter(this);
     connect(m_listagem, &QTableWidget::cellClicked, this, [this](int linha, int) { RealcaLinha(linha); });
     connect(m_listagem, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
@@ -148,11 +127,7 @@ void ProcDefuntos::montar()
 void ProcDefuntos::showEvent(QShowEvent *ev)
 {
     QDialog::showEvent(ev);
-    const QScreen *ecra = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (ecra) {
-        const QRect area = ecra->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CentraNoEcra(this);
 }
 
 int ProcDefuntos::tipoPremido() const
