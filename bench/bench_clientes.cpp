@@ -22,18 +22,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString pasta = dir.path();
-    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
-    gerar(pasta);
-
-    ScriptedDialogs dialogos; // any message would be a failure of the bench
-    setDialogs(&dialogos);
-    RecordingAppExit saida;
-    setAppExit(&saida);
-    Programa &p = programa();
-    p.PastaDados = pasta;
-    AbreBasesDados(1);
+    Ambiente ambiente;
 
     ProcCliente dialogo;
     dialogo.show();
@@ -42,8 +31,7 @@ int main(int argc, char **argv)
     const int linhas = dialogo.findChild<QTableWidget *>(QStringLiteral("Listagem"))->rowCount() - 6;
     linha("proccliente_nome", nome, "ms", "<= 100 ms");
     std::fprintf(stderr, "(%d clientes com \"Silva\")\n", linhas);
-    if (!dialogos.mensagens().empty())
-        std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(dialogos.mensagens().front().texto));
-    AbreBasesDados(0);
+    if (!ambiente.dialogos.mensagens().empty())
+        std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
     return 0;
 }

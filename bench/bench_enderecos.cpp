@@ -46,20 +46,10 @@ void escreverFreguesias(const QString &caminho, int quantas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString pasta = dir.path();
-    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
-    gerar(pasta);
-    const QString ficheiro = pasta + QStringLiteral("/ender_jf.txt");
+    Ambiente ambiente;
+    const QString ficheiro = ambiente.pasta() + QStringLiteral("/ender_jf.txt");
     escreverFreguesias(ficheiro, 5000);
-
-    ScriptedDialogs dialogos; // any message would be a failure of the bench
-    setDialogs(&dialogos);
-    RecordingAppExit saida;
-    setAppExit(&saida);
     Programa &p = programa();
-    p.PastaDados = pasta;
-    AbreBasesDados(1);
 
     auto importar = [&] {
         QElapsedTimer t;
@@ -74,6 +64,5 @@ int main(int argc, char **argv)
     };
     linha("importa_freguesias", importar(), "ms", "<= 2000 ms");
     linha("importa_freguesias_de_novo", importar(), "ms", "<= 2000 ms"); // every line now an update
-    AbreBasesDados(0);
     return 0;
 }
