@@ -3,6 +3,7 @@
 #include "core/arranque.h"
 #include "core/configuracoes.h"
 #include "core/janelas.h"
+#include "process/manutfune.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("Configurações"), [] { return new Configuracoes; });
     Janelas::registar(QStringLiteral("ManutEndereços"), [] { return new ManutEnderecos; });
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
+    Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
 }
 
 int main(int argc, char **argv)

@@ -4,7 +4,7 @@
 
 namespace {
 
-using T = TipoCampo;
+using T = TipoCampoDefunto;
 using F = FormaCampo;
 using K = TipoControlo;
 using M = Mostra;

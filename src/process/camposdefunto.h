@@ -9,7 +9,7 @@
 #include <span>
 
 // What the column holds.
-enum class TipoCampo { Texto, TextoLongo, DataHora, Hora, Numero, Inteiro };
+enum class TipoCampoDefunto { Texto, TextoLongo, DataHora, Hora, Numero, Inteiro };
 
 // How the save turns the window's controls into the stored value (see formasdefunto.h).
 enum class FormaCampo {
@@ -61,7 +61,7 @@ enum class SeNulo {
 struct CampoDefunto {
     int numero;                        // 1..129, the order of the save
     QStringView nome;                  // column of `Defuntos`, spelled as stored
-    TipoCampo tipo;
+    TipoCampoDefunto tipo;
     FormaCampo forma;
     TipoControlo controlo;
     std::array<QStringView, 3> controlos; // objectNames of `ManutFUNE`; unused entries empty
@@ -88,7 +88,7 @@ enum class FormaHerdeiro {
 
 struct CampoHerdeiro {
     QStringView nome;  // column of `Herdeiros`
-    TipoCampo tipo;
+    TipoCampoDefunto tipo;
     FormaHerdeiro forma;
     int coluna;        // column of the grid `ListaHerdeiros`, -1 when none
 };

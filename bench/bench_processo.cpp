@@ -1,0 +1,76 @@
+// Times the process window on generated data of an agency with a long history: its set-up,
+// showing a process with ten heirs, and saving it with the close-refresh-reopen cycle.
+// Prints one line per figure: name value unit target.
+
+#include "core/basesdados.h"
+#include "core/programa.h"
+#include "platform/appexit.h"
+#include "platform/database.h"
+#include "platform/recordset.h"
+#include "platform/scripteddialogs.h"
+#include "process/manutfune.h"
+
+#include "dadosbench.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+using namespace DadosBench;
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString pasta = dir.path();
+    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
+    gerar(pasta);
+
+    // Process 50000 gets ten heirs (it has three).
+    const QString codigo = QStringLiteral("50000");
+    {
+        auto db = Database::open(pasta + QStringLiteral("/") + FicheiroBD::Funeraria);
+        for (int i = 0; i < 7; ++i)
+            db->exec(QStringLiteral("INSERT INTO Herdeiros (Código, Nome, Parentesco, Menor, DNascimento) VALUES (?,?,?,?,?)"),
+                     {codigo, QStringLiteral("Herdeiro %1").arg(i), QStringLiteral("Netos"), i % 2, QDate(2010, 1, 1)});
+    }
+
+    ScriptedDialogs dialogos;
+    setDialogs(&dialogos);
+    RecordingAppExit saida;
+    setAppExit(&saida);
+    Programa &p = programa();
+    p.PastaDados = pasta;
+    AbreBasesDados(1);
+    ManutFUNE::setLinhaComando(QString());
+
+    const double montagem = medir(5, [] { ManutFUNE janela; });
+    linha("processo_montagem_janela", montagem, "ms", "<= 500 ms");
+
+    ManutFUNE janela;
+    janela.show();
+    const double mostrar = medir(50, [&] {
+        if (!p.bd.RsDefuntos->findFirst(Criterio::igual(QStringLiteral("Código"), codigo)))
+            std::abort();
+        janela.ApresentaDefunto();
+    });
+    if (janela.herdeiros().quantos() != 10)
+        std::abort();
+    linha("processo_mostrar_10_herdeiros", mostrar, "ms", "<= 20 ms");
+
+    const int vezes = 20;
+    for (int i = 0; i < vezes; ++i)
+        dialogos.responder(Resposta::Sim); // "Confirme a alteração da Ficha  Defunto"
+    const double gravar = medir(vezes, [&] {
+        if (!janela.Gravar())
+            std::abort();
+    });
+    linha("processo_gravar_com_ciclo", gravar, "ms", "<= 30 ms");
+    if (!dialogos.falhas().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(dialogos.falhas().join(u'\n')));
+
+    AbreBasesDados(0);
+    return 0;
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The process window "Manutenção de Defuntos": one funeral process with its heirs, on eight
+// tabs, with the code look-up, the four navigation buttons, the new-process defaults, the save
+// and the delete. Made once, as a child of the main window, and kept for the whole run:
+// "Minimizar" only minimises it.
+//
+// Every control's objectName is the name the documents give it ("Código", "Sexo(1)",
+// "Variável(3)", "ListaHerdeiros", "FichPosic(2)", "Texto(9)"...). The process itself is read
+// from and written to the controls through FichaDefunto (process/fichadefunto.h), so the
+// window holds no copy of it besides what it shows.
+
+#include "core/interfacesjanelas.h"
+#include "process/edicaoherdeiros.h"
+#include "process/fichadefunto.h"
+
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimeEdit;
+
+class ManutFUNE : public QWidget, public JanelaProcesso {
+    Q_OBJECT
+public:
+    explicit ManutFUNE(QWidget *parent = nullptr);
+    ~ManutFUNE() override;
+
+    static const QString Legenda; // "Manutenção de Defuntos"
+
+    // The command line the set-up opens on; by default the program's arguments joined by blanks.
+    static void setLinhaComando(std::optional<QString> linha);
+    // What a click on the photo opens. By default a file dialog in "fotosD"; the picture
+    // chooser, once it exists, puts itself here and answers through definirFoto.
+    using EscolhaFoto = std::function<void(ManutFUNE &janela)>;
+    static void setEscolhaFoto(EscolhaFoto escolha);
+
+    // JanelaProcesso.
+    QString codigo() const override;
+    QString valor(const QString &controlo) const override;
+    int separadorActual() const override;
+    void receberEndereco(const QVariantMap &entrada) override;
+    bool mostrarProcesso(const QString &codigo) override;
+    void trazerParaFrente() override;
+
+    // The process on screen, and putting one there.
+    FichaDefunto ficha() const;
+    void mostrarFicha(const FichaDefunto &ficha);
+
+    // Shows the current row of RsDefuntos: fields, photo, heirs, minors.
+    void ApresentaDefunto();
+    void LimpaHerdeiros();
+    void LimpaContaCliente();
+    void ContaMenores();
+
+    // Leaving `Código`: shows the process of the typed code, enters new-record mode, or falls
+    // back to the search.
+    void procuraCodigo();
+    // FichPosic(1..4): first, previous, next, last.
+    void FichPosic(int indice);
+    // The save; true when the process was written.
+    bool Gravar();
+    void Eliminar();
+    void Novo();
+    void Procurar();
+    void Sair();
+    bool GravaNomes();
+
+    // The heirs: the button, a click on a grid row (0-based), a double click.
+    void InserirHerdeiro();
+    void tomarHerdeiro(int linha);
+    void removerHerdeiro(int linha);
+    const EdicaoHerdeiros &herdeiros() const { return m_herdeiros; }
+
+    // The photo: read by content; false, with the reason in `erro`, when the file holds no
+    // picture (the photo shown stays).
+    bool definirFoto(const QString &caminho, QString *erro = nullptr);
+    const QImage &foto() const { return m_foto; }
+
+    bool modoNovo() const { return m_modoNovo; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    // Set-up.
+    void montar();
+    QWidget *montarCabecalho();
+    QWidget *montarFoto();
+    QWidget *montarNavegacao();
+    QWidget *montarComandos();
+    QWidget *paginaObito();
+    QWidget *paginaResidencia();
+    QWidget *paginaConjuge();
+    QWidget *paginaHerdeiros();
+    QWidget *paginaContas();
+    QWidget *paginaAnuncios();
+    QWidget *paginaVariaveis();
+    void inicializar();
+    void lerConcelhos();
+    void lerListas();
+    void ajustarMoldura();
+
+    // Controls by name.
+    QLineEdit *caixa(const QString &nome, int limite = 0);
+    QComboBox *combo(const QString &nome, const QStringList &lista = {}, const QString &texto = {});
+    QWidget *multilinha(const QString &nome);
+    QDateEdit *seletorData(const QString &nome);
+    QTimeEdit *seletorHora(const QString &nome);
+    QWidget *marca(const QString &nome, const QString &legenda);
+    QWidget *opcao(const QString &nome, const QString &legenda);
+    QPushButton *botao(const QString &nome, const QString &legenda);
+    QLabel *etiqueta(const QString &nome, const QString &texto);
+    QLabel *faixa(const QString &texto, bool clara = false);
+    QWidget *registar(QWidget *w, const QString &nome);
+    QWidget *controlo(const QString &nome) const { return m_controlos.value(nome); }
+    template <typename T>
+    T *c(const QString &nome) const { return qobject_cast<T *>(controlo(nome)); }
+
+    struct Celula {
+        QString legenda;
+        QStringList nomes; // controls; "=texto" is a plain caption
+    };
+    QGridLayout *formulario(const std::vector<std::vector<Celula>> &linhas);
+    QWidget *pagina(const QString &nome, const QString &titulo, const std::vector<std::vector<Celula>> &linhas);
+
+    void criarControlosDosCampos();
+    void lerControlo(FichaDefunto &f, const QString &nome) const;
+    void escreverControlo(const FichaDefunto &f, const QString &nome);
+
+    void mostrarHerdeiros();
+    void mostrarFoto(const QImage &imagem);
+    bool gravarFoto(const QString &codigo);
+    void marcarModoNovo(bool novo);
+    void mostrarDataObito(bool conhecida);
+    void mostrarContadores();
+    void reabrirProcessos();
+    void limparParaNovo();
+    void entradaHerdeiroNova();
+    void escolherFoto();
+    void clicarDataObito();
+    void duploCliqueIgnorada();
+
+    QHash<QString, QWidget *> m_controlos;
+    QList<QButtonGroup *> m_grupos;
+    QTabWidget *m_separadores = nullptr;
+    QTableWidget *m_listaHerdeiros = nullptr;
+    QTableWidget *m_listaCliente = nullptr;
+    QLabel *m_imagem = nullptr;
+    QLabel *m_texto8 = nullptr;
+    EdicaoHerdeiros m_herdeiros;
+    QImage m_foto;
+    QImage m_logo;
+    QString m_codigoMostrado; // the code of the process last shown or looked up
+    bool m_modoNovo = false;
+    bool m_ocupado = false;   // a save or delete runs (the reopen lets events through)
+};
