@@ -398,26 +398,8 @@ void ManutEnderecos::navegar(int botao)
         auto &rs = programa().bd.RsEndereços;
         if (rs->eof() && rs->bof())
             throw DbError(ErroBD::SemRegistoActual, QStringLiteral("Sem registo actual."));
-        switch (botao) {
-        case 1:
-            rs->moveFirst();
-            break;
-        case 2:
-            rs->movePrevious();
-            if (rs->bof())
-                rs->moveFirst();
-            break;
-        case 3:
-            rs->moveNext();
-            if (rs->eof())
-                rs->moveLast();
-            break;
-        case 4:
-            rs->moveLast();
-            break;
-        default:
+        if (!MoveNavegacao(*rs, botao))
             return;
-        }
         // Landing on the entry already shown (the first or last was reached) beeps.
         if (rs->text(QStringLiteral("Código")) == m_codigo->text())
             beep();

@@ -862,3 +862,27 @@ void Recordset::remove()
     m_modo = Modo::Nenhum;
     m_actualApagada = true; // the next move goes on from its place
 }
+
+bool MoveNavegacao(Recordset &rs, int botao)
+{
+    switch (botao) {
+    case 1:
+        rs.moveFirst();
+        return true;
+    case 2:
+        rs.movePrevious();
+        if (rs.bof())
+            rs.moveFirst();
+        return true;
+    case 3:
+        rs.moveNext();
+        if (rs.eof())
+            rs.moveLast();
+        return true;
+    case 4:
+        rs.moveLast();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -158,3 +158,8 @@ private:
     std::vector<bool> m_alterado;
     QVariantList m_original;             // the row as read when Edit began
 };
+
+// The four record-navigation buttons of the windows: 1 first, 2 previous (staying on the first),
+// 3 next (staying on the last), 4 last. The caller has checked the cursor holds a row; any other
+// button does nothing and answers false.
+bool MoveNavegacao(Recordset &rs, int botao);

@@ -1485,26 +1485,8 @@ void ManutFUNE::FichPosic(int indice)
             beep(); // no process to step to
             return;
         }
-        switch (indice) {
-        case 1:
-            rs->moveFirst();
-            break;
-        case 2:
-            rs->movePrevious();
-            if (rs->bof())
-                rs->moveFirst();
-            break;
-        case 3:
-            rs->moveNext();
-            if (rs->eof())
-                rs->moveLast();
-            break;
-        case 4:
-            rs->moveLast();
-            break;
-        default:
+        if (!MoveNavegacao(*rs, indice))
             return;
-        }
         if (rs->text(Codigo) == codigo())
             beep();
         else
