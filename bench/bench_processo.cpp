@@ -23,27 +23,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString pasta = dir.path();
-    std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(pasta));
-    gerar(pasta);
+    Ambiente ambiente;
+    Programa &p = programa();
 
     // Process 50000 gets ten heirs (it has three).
     const QString codigo = QStringLiteral("50000");
-    {
-        auto db = Database::open(pasta + QStringLiteral("/") + FicheiroBD::Funeraria);
-        for (int i = 0; i < 7; ++i)
-            db->exec(QStringLiteral("INSERT INTO Herdeiros (Código, Nome, Parentesco, Menor, DNascimento) VALUES (?,?,?,?,?)"),
-                     {codigo, QStringLiteral("Herdeiro %1").arg(i), QStringLiteral("Netos"), i % 2, QDate(2010, 1, 1)});
-    }
-
-    ScriptedDialogs dialogos;
-    setDialogs(&dialogos);
-    RecordingAppExit saida;
-    setAppExit(&saida);
-    Programa &p = programa();
-    p.PastaDados = pasta;
-    AbreBasesDados(1);
+    for (int i = 0; i < 7; ++i)
+        p.bd.BDFunerária->exec(
+            QStringLiteral("INSERT INTO Herdeiros (Código, Nome, Parentesco, Menor, DNascimento) VALUES (?,?,?,?,?)"),
+            {codigo, QStringLiteral("Herdeiro %1").arg(i), QStringLiteral("Netos"), i % 2, QDate(2010, 1, 1)});
+    CicloBasesDados();
     ManutFUNE::setLinhaComando(QString());
 
     const double montagem = medir(5, [] { ManutFUNE janela; });
@@ -62,15 +51,14 @@ int main(int argc, char **argv)
 
     const int vezes = 20;
     for (int i = 0; i < vezes; ++i)
-        dialogos.responder(Resposta::Sim); // "Confirme a alteração da Ficha  Defunto"
+        ambiente.dialogos.responder(Resposta::Sim); // "Confirme a alteração da Ficha  Defunto"
     const double gravar = medir(vezes, [&] {
         if (!janela.Gravar())
             std::abort();
     });
     linha("processo_gravar_com_ciclo", gravar, "ms", "<= 30 ms");
-    if (!dialogos.falhas().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(dialogos.falhas().join(u'\n')));
+    if (!ambiente.dialogos.falhas().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(ambiente.dialogos.falhas().join(u'\n')));
 
-    AbreBasesDados(0);
     return 0;
 }
