@@ -484,6 +484,32 @@ void ManutClientes::mostrarCliente(const QString &codigo)
     ProcuraCodigo();
 }
 
+void ManutClientes::novoClienteCom(const QVariantMap &campos)
+{
+    trazerParaFrente();
+    Novo();
+    marcarNovo(true);
+    porTexto(m_codigo, campos.value(QStringLiteral("Código")).toString());
+    // Leaving the code runs its own look-up, which finds the new code absent.
+    m_nome->setFocus(Qt::OtherFocusReason);
+    marcarNovo(true);
+    const auto texto = [&](const char *campo) { return campos.value(QString::fromUtf8(campo)).toString(); };
+    porTexto(m_nome, texto("Nome"));
+    porTexto(m_morada, texto("Morada"));
+    porTexto(m_localidade, texto("Localidade"));
+    seleccionarPostal(0, texto("CPostal"));
+    porTexto(m_ncontrib, texto("NContrib"));
+    porTexto(m_funeNome, texto("Fune_Nome"));
+    // An unknown date of death is kept as no date, as the paste of a funeral does.
+    const QDate obito = campos.value(QStringLiteral("Fune_Data")).toDate();
+    const bool conhecida = obito.isValid() && obito != QDate(1800, 1, 1);
+    m_funeData->setDate(conhecida ? obito : dataTrabalho());
+    m_nenhuma->setChecked(!conhecida);
+    porTexto(m_funeLocal, texto("Fune_Local"));
+    porTexto(m_funeCemiterio, texto("Fune_Cemitério"));
+    porTexto(m_funeCodigo, texto("Fune_Código"));
+}
+
 void ManutClientes::trazerParaFrente()
 {
     if (Base *b = Base::actual(); b && Janelas::existente(QStringLiteral("ManutClientes")) == this) {
@@ -677,24 +703,7 @@ void ManutClientes::FichPosic(int n)
         if (!rs || !rs->isOpen() || (rs->bof() && rs->eof())) {
             beep();
         } else {
-            switch (n) {
-            case 1:
-                rs->moveFirst();
-                break;
-            case 2:
-                rs->movePrevious();
-                if (rs->bof())
-                    rs->moveFirst();
-                break;
-            case 3:
-                rs->moveNext();
-                if (rs->eof())
-                    rs->moveLast();
-                break;
-            default:
-                rs->moveLast();
-                break;
-            }
+            MoveNavegacao(*rs, n >= 1 && n <= 3 ? n : 4);
             const QString codigo = rs->text(QStringLiteral("Código"));
             if (codigo != m_tagCodigo) {
                 m_tagCodigo = codigo;

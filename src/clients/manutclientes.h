@@ -33,6 +33,7 @@ public:
     // JanelaClientes
     void mostrarCliente(const QString &codigo) override;
     void trazerParaFrente() override;
+    void novoClienteCom(const QVariantMap &campos) override;
 
     // The record as the boxes hold it, and the boxes from a record.
     FichaCliente ficha() const;

@@ -28,6 +28,11 @@ public:
     virtual ~JanelaClientes() = default;
     virtual void mostrarCliente(const QString &codigo) = 0;    // brings it forward on that client
     virtual void trazerParaFrente() = 0;
+    // The process window's hand-over of a person: brings the window forward on a new client
+    // (cleared, marked "NOVO Cliente"), with its boxes filled by control name ("Código", "Nome",
+    // "Morada", "Localidade", "CPostal", "NContrib", "Fune_Nome", "Fune_Data" as a QDate,
+    // "Fune_Local", "Fune_Cemitério", "Fune_Código"), the focus in `Nome`. Nothing is saved.
+    virtual void novoClienteCom(const QVariantMap &campos) = 0;
 };
 
 // The address-book window (ManutEndereços).

@@ -148,7 +148,9 @@ ManutFUNE::ManutFUNE(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ManutFUNE"));
     setWindowTitle(Legenda);
     montar();
+    ligarCampos();
     InterfacesJanelas::setProcesso(this);
+    ligarConta();
     inicializar();
 }
 
@@ -1227,6 +1229,7 @@ void ManutFUNE::mostrarFicha(const FichaDefunto &f)
     mostrarHerdeiros();
     ContaMenores();
     mostrarDataObito(!EDataIgnorada(f.data(QStringLiteral("Dóbito"))));
+    camposMostrados();
 }
 
 // ---- JanelaProcesso ------------------------------------------------------------------------
@@ -1255,7 +1258,10 @@ void ManutFUNE::receberEndereco(const QVariantMap &entrada)
 {
     const QString nome = entrada.value(QStringLiteral("Nome")).toString();
     const QString concelho = entrada.value(QStringLiteral("CPostal")).toString();
-    const QString distrito = NomeDistrito(entrada.value(QStringLiteral("Código")).toString().left(2));
+    // The address book names the district by its own table, sent with the entry.
+    const QString distrito = entrada.contains(QStringLiteral("Distrito"))
+                                 ? entrada.value(QStringLiteral("Distrito")).toString()
+                                 : NomeDistrito(entrada.value(QStringLiteral("Código")).toString().left(2));
     auto texto = [this](const QString &caixa, const QString &t) { c<QComboBox>(caixa)->setEditText(t); };
     switch (separadorActual()) {
     case 0:
@@ -1271,8 +1277,9 @@ void ManutFUNE::receberEndereco(const QVariantMap &entrada)
         texto(QStringLiteral("Nat_Nacionalidade"), QStringLiteral("Portuguesa"));
         break;
     default:
-        break;
+        return;
     }
+    esquecerFreguesias(); // the parish sent replaces the one a look-up picked
 }
 
 bool ManutFUNE::mostrarProcesso(const QString &codigo)
@@ -1338,7 +1345,7 @@ void ManutFUNE::ApresentaDefunto()
         imagem = lerImagem(*caminho); // unreadable: no photo
     mostrarFoto(imagem);
     c<QPushButton>(QStringLiteral("InserirHerdeiro"))->setText(m_herdeiros.legendaBotao());
-    LimpaContaCliente(); // the account view itself comes with the client-account window
+    refrescaContaCliente();
     m_codigoMostrado = f.texto(Codigo);
     marcarModoNovo(false);
 }
@@ -1855,7 +1862,7 @@ bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
                 if (dentro && !m_ocupado)
                     procuraCodigo();
             } else if (o == controlo(QStringLiteral("CódigoCli")) && dentro) {
-                LimpaContaCliente();
+                refrescaContaCliente();
             }
         }
         break;

@@ -89,6 +89,29 @@ public:
 
     bool modoNovo() const { return m_modoNovo; }
 
+    // ---- client account, hand-over to clients, photo tools, citizen card, scanner
+    // (manutfune_conta.cpp) ----
+public:
+    void MostraContaCliente();
+    void Copiar();
+    void EnviaDados(int indice);
+    void AbrirClientes();
+    void Ajustar();
+    void Bot_Bordo();
+    void CartãoCC(int indice);
+    void Digitalizar();
+    // The photo tools, once they exist, put themselves here; they get the saved photo's path.
+    using FerramentaFoto = std::function<void(ManutFUNE &janela, const QString &caminhoFoto)>;
+    static void setFerramentasFoto(FerramentaFoto ajustar, FerramentaFoto bordo);
+
+private:
+    void ligarConta();
+    void refrescaContaCliente();
+    void abrirFerramentaFoto(bool bordo);
+    QString textoControlo(const QString &nome) const;
+    void porValor(const QString &nome, const QVariant &valor);
+    // ---- end of the client account part ----
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     bool event(QEvent *e) override;
@@ -151,6 +174,30 @@ private:
     void escolherFoto();
     void clicarDataObito();
     void duploCliqueIgnorada();
+
+    // ---- field behaviour (campos): look-ups, parish fill, dates, situation, ordering ----
+public:
+    // The right-arrow look-up of a place box in the address book's entries of `tipo`.
+    void ProcuraEndereco(QComboBox *caixa, int tipo);
+    // Ctrl+P in a municipality box: the first entry of its list containing the typed text.
+    void ProcuraLista(QComboBox *caixa);
+    void Ordenação(int k); // the menu of "Ordenação", kinds 0-11
+    void Procurar2(int i); // the notice text of field i (0-3)
+    void Auto();           // the filiation sentence into `Descendentes`
+
+private:
+    friend class FiltroCamposFUNE;
+    void ligarCampos();
+    void camposMostrados(); // a process is shown or begun
+    void esquecerFreguesias();
+    bool filtroCampos(QObject *o, QEvent *e);
+    void preencheFreguesia(const QString &caixaFreguesia);
+    void calculaIdade();
+    void calculaMissas();
+    // Owned apart from the widget tree, so it is gone before the controls are torn down.
+    std::unique_ptr<QObject> m_filtroCampos;
+    QDate m_funeralVisto; // the funeral date the mass dates follow
+    // ---- end of field behaviour ----
 
     QHash<QString, QWidget *> m_controlos;
     QList<QButtonGroup *> m_grupos;

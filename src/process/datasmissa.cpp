@@ -1,0 +1,6 @@
+#include "process/datasmissa.h"
+
+DatasMissa DatasMissa::doFuneral(const QDate &funeral)
+{
+    return {funeral.addDays(7), funeral.addDays(30)};
+}
