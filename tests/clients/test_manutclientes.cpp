@@ -1,5 +1,6 @@
 // The client window on the demo program folder, driven by its controls' names.
 
+#include "support/teclado.h"
 #include "clients/manutclientes.h"
 #include "clients/proccliente.h"
 #include "platform/beep.h"
@@ -92,12 +93,7 @@ struct ClientesJanela : ::testing::Test {
     {
         QLineEdit *e = controlo(nome);
         e->setFocus(Qt::MouseFocusReason);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        for (const QChar ch : t) {
-            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &prime);
-        }
+        EscreveTexto(e, t);
     }
     // Types a code and leaves the box as the operator does, with Tab.
     void procurarCodigo(const QString &codigo)

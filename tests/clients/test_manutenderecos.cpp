@@ -1,6 +1,7 @@
 // The address-book window and the parish search dialog on the demo program folder, driven by
 // their controls' names.
 
+#include "support/teclado.h"
 #include "clients/manutenderecos.h"
 #include "clients/procfreguesias.h"
 #include "core/listastabelas.h"
@@ -70,11 +71,7 @@ struct Janela : ::testing::Test {
     {
         QLineEdit *e = nome == "CPostal" ? c<QComboBox>(nome)->lineEdit() : c(nome);
         e->setFocus(Qt::MouseFocusReason);
-        e->clear();
-        for (const QChar ch : t) {
-            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &k);
-        }
+        EscreveTexto(e, t);
     }
     void premir(const QString &nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
     QVariantList linha(const QString &tipo, const QString &codigo)

@@ -1,5 +1,6 @@
 #include "core/tabelas.h"
 #include "support/pastaprograma.h"
+#include "support/teclado.h"
 
 #include "platform/beep.h"
 
@@ -54,15 +55,7 @@ struct JanelaTabelas : ::testing::Test {
     void escrever(const QString &t)
     {
         QTest::mouseClick(texto(), Qt::LeftButton);
-        QTest::keyClick(texto(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(texto(), Qt::Key_Delete);
-        // Typed a character at a time; Qt's key helpers only know ASCII, and these texts are Portuguese.
-        for (const QChar ch : t) {
-            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(texto(), &prime);
-            QApplication::sendEvent(texto(), &solta);
-        }
+        EscreveTexto(texto(), t);
     }
     void premir(int i) { QTest::mouseClick(comando(i), Qt::LeftButton); }
     void escolher(const QString &t)
