@@ -44,6 +44,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 const QString ManutFUNE::Legenda = QStringLiteral("Manutenção de Defuntos");
 
@@ -131,6 +132,17 @@ QDate dataTrabalho()
     return d.isValid() ? d : hoje();
 }
 
+// Fields left out of the focus colouring: the municipality of death keeps its colour both ways,
+// the heir's kin, situation, school year, minor mark and birth date have no colouring, and the
+// municipality of residence only turns white on leaving.
+const QStringList SemCorDeFoco = {QStringLiteral("Obi_Concelho"), QStringLiteral("Herd_Parentesco"),
+                                  QStringLiteral("Herd_SituaçãoP"), QStringLiteral("Herd_AnoE"),
+                                  QStringLiteral("Herd_Menor"), QStringLiteral("Herd_Nascimento")};
+const QStringList SoCorDeSaida = {QStringLiteral("Resi_Cpostal")};
+
+bool coraAoEntrar(const QString &nome) { return !SemCorDeFoco.contains(nome) && !SoCorDeSaida.contains(nome); }
+bool coraAoSair(const QString &nome) { return !SemCorDeFoco.contains(nome); }
+
 void pintaFundo(QWidget *w, const QColor &cor)
 {
     QPalette p = w->palette();
@@ -156,6 +168,17 @@ ManutFUNE::ManutFUNE(QWidget *parent) : QWidget(parent)
 
 ManutFUNE::~ManutFUNE()
 {
+    // The controls outlive this body (Qt deletes them later) and can still send focus and
+    // other events while they go: none of them may reach the window's handlers or its
+    // connections, which read members that are gone by then.
+    m_aDesmontar = true;
+    m_filtroCampos.reset();
+    const QList<QObject *> filhos = findChildren<QObject *>();
+    for (QObject *o : filhos) {
+        o->removeEventFilter(this);
+        QObject::disconnect(o, nullptr, this, nullptr);
+    }
+    m_controlos.clear();
     if (InterfacesJanelas::processo() == this)
         InterfacesJanelas::setProcesso(nullptr);
 }
@@ -919,6 +942,10 @@ QWidget *ManutFUNE::paginaContas()
     const int larguras[] = {900, 1400, 700, 1000, 1000, 1000, 270};
     for (int i = 0; i < 7; ++i)
         m_listaCliente->setColumnWidth(i, larguras[i] / 12);
+    // The design width cuts a date in this font: the column takes a whole "dd-MM-yyyy" and the
+    // cell's margins.
+    const int data = m_listaCliente->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 16;
+    m_listaCliente->setColumnWidth(0, std::max(m_listaCliente->columnWidth(0), data));
     m_listaCliente->verticalHeader()->hide();
     m_listaCliente->verticalHeader()->setDefaultSectionSize(20);
     m_listaCliente->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1081,7 +1108,8 @@ void ManutFUNE::lerConcelhos()
     Statement st = bd->prepare(QStringLiteral("SELECT Nome FROM endereços WHERE tipo = '03' ORDER BY Nome"));
     QStringList nomes;
     while (st.step()) {
-        const QString nome = st.column(0).toString().mid(8);
+        // The names are stored padded; a pick must bring the name only.
+        const QString nome = st.column(0).toString().mid(8).trimmed();
         if (!nome.isEmpty())
             nomes << nome;
     }
@@ -1842,15 +1870,18 @@ void ManutFUNE::duploCliqueIgnorada()
 
 bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
 {
+    if (m_aDesmontar)
+        return false;
     auto *w = qobject_cast<QWidget *>(o);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (m_controlos.value(o->objectName()) == o)
+        if (m_controlos.value(o->objectName()) == o && coraAoEntrar(o->objectName()))
             CorEntrada(w);
         break;
     case QEvent::FocusOut:
         if (m_controlos.value(o->objectName()) == o) {
-            CorSaida(w);
+            if (coraAoSair(o->objectName()))
+                CorSaida(w);
             const Qt::FocusReason razao = static_cast<QFocusEvent *>(e)->reason();
             // Look-ups run when the operator moves on within the window, not when another
             // window or a popup takes the focus.

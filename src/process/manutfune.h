@@ -212,4 +212,5 @@ private:
     QString m_codigoMostrado; // the code of the process last shown or looked up
     bool m_modoNovo = false;
     bool m_ocupado = false;   // a save or delete runs (the reopen lets events through)
+    bool m_aDesmontar = false; // the destructor runs: the controls' events are no longer ours
 };

@@ -3,6 +3,7 @@
 // and the operator's whole road from a new code to a delete.
 #include "process/manutfune.h"
 #include "support/pastaprograma.h"
+#include "support/teclado.h"
 
 #include "listings/procdefuntos.h"
 #include "platform/beep.h"
@@ -75,14 +76,7 @@ struct Janela : ::testing::Test {
     {
         QWidget *w = ctl(nome);
         w->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Delete);
-        for (const QChar ch : t) {
-            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &prime);
-            QApplication::sendEvent(w, &solta);
-        }
+        EscreveTexto(w, t);
     }
     // Tab to the next field; the window is made active again first, as a modal dialog may have
     // taken that from it.
@@ -389,6 +383,21 @@ TEST_F(Janela, saveRefusedWhileAnotherWorkstationHoldsTheDatabase_keepsRowHeirsA
     EXPECT_TRUE(janela->Gravar());
     EXPECT_EQ(nomeGuardado(cod), "Nome Alterado");
     EXPECT_EQ(herdeirosGuardados(cod), herdeiros + 1);
+}
+
+TEST_F(Janela, madeShownFocusedAndDestroyedRepeatedly_withoutTouchingWhatIsGone)
+{
+    for (int i = 0; i < 5; ++i) {
+        abrir();
+        escrever(QStringLiteral("Nome"), QStringLiteral("Maria"));
+        // The code box looks the process up when it loses the focus: going away must not.
+        escrever(QStringLiteral("Código"), QStringLiteral("9999-999"));
+        ASSERT_TRUE(ctl(QStringLiteral("Código"))->hasFocus());
+        janela.reset();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(nomeGuardado(QStringLiteral("9999-999")), QString());
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
 }
 
 TEST_F(Janela, declinedConfirmationWritesNothing)

@@ -4,6 +4,7 @@
 // texts and the address book's send.
 #include "process/manutfune.h"
 #include "support/pastaprograma.h"
+#include "support/teclado.h"
 
 #include "clients/procfreguesias.h"
 #include "platform/beep.h"
@@ -23,6 +24,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -67,14 +69,7 @@ struct Campos : ::testing::Test {
     {
         QWidget *w = visivel(nome);
         w->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Delete);
-        for (const QChar ch : t) {
-            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &prime);
-            QApplication::sendEvent(w, &solta);
-        }
+        EscreveTexto(w, t);
     }
     void seta(const QString &nome) { QTest::keyClick(ctl(nome), Qt::Key_Right); }
     // Brings the tab holding the control forward, as the operator does before typing in it.
@@ -213,17 +208,56 @@ TEST_F(Campos, ctrlP_searchesTheWholeMunicipalityList)
         const QString n = QString::fromUtf8(caixa);
         escrever(n, QStringLiteral("castro"));
         QTest::keyClick(ctl(n), Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(texto(n).trimmed(), QStringLiteral("Castro Alvar")) << caixa;
+        // The picked name comes without the address book's padding.
+        EXPECT_EQ(texto(n), QStringLiteral("Castro Alvar")) << caixa;
         // Already the current entry: typing part of it and searching again still shows it whole.
         escrever(n, QStringLiteral("alv"));
         QTest::keyClick(ctl(n), Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(texto(n).trimmed(), QStringLiteral("Castro Alvar")) << caixa;
+        EXPECT_EQ(texto(n), QStringLiteral("Castro Alvar")) << caixa;
+        auto *lista = ctl<QComboBox>(n);
+        for (int i = 0; i < lista->count(); ++i)
+            EXPECT_EQ(lista->itemText(i), lista->itemText(i).trimmed()) << caixa << " " << i;
     }
     EXPECT_EQ(beepsTocados(), 0);
     escrever(QStringLiteral("Obi_Concelho"), QStringLiteral("Lisboa"));
     QTest::keyClick(ctl(QStringLiteral("Obi_Concelho")), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(texto(QStringLiteral("Obi_Concelho")), QStringLiteral("Lisboa"));
     EXPECT_EQ(beepsTocados(), 1);
+}
+
+TEST_F(Campos, focusColouring_keepsEachFieldsExceptions)
+{
+    const QColor marcada(255, 0, 255);
+    struct Caso {
+        const char *campo;
+        bool coraAoEntrar, brancoAoSair;
+    };
+    const Caso casos[] = {
+        {"Nat_Pai", true, true},          {"Conj_nome", true, true},
+        {"Obi_Concelho", false, false},   {"Resi_Cpostal", false, true},
+        {"Herd_Parentesco", false, false}, {"Herd_Nascimento", false, false},
+    };
+    auto fundo = [this](const QString &n) { return ctl(n)->palette().color(QPalette::Base); };
+    for (const Caso &c : casos) {
+        const QString n = QString::fromUtf8(c.campo);
+        QPalette p = ctl(n)->palette();
+        p.setColor(QPalette::Base, marcada);
+        ctl(n)->setPalette(p);
+        entrar(n);
+        ASSERT_TRUE(ctl(n)->hasFocus()) << c.campo;
+        EXPECT_EQ(fundo(n), c.coraAoEntrar ? QColor(192, 192, 0) : marcada) << c.campo;
+        ctl(QStringLiteral("Nome"))->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fundo(n), c.brancoAoSair ? QColor(Qt::white) : marcada) << c.campo;
+    }
+}
+
+TEST_F(Campos, accountGrid_dateColumnShowsAWholeDate)
+{
+    auto *grelha = ctl<QTableWidget>(QStringLiteral("ListaCcliente"));
+    grelha->setRowCount(std::max(grelha->rowCount(), 1));
+    grelha->setItem(0, 0, new QTableWidgetItem(QStringLiteral("10-02-2025")));
+    visivel(QStringLiteral("ListaCcliente"));
+    EXPECT_GE(grelha->columnWidth(0), static_cast<QAbstractItemView *>(grelha)->sizeHintForColumn(0));
 }
 
 TEST_F(Campos, ageOnLeavingTheDateOfDeath)

@@ -2,6 +2,7 @@
 // driven through the controls by name on the demo program folder.
 #include "process/manutfune.h"
 #include "support/pastaprograma.h"
+#include "support/teclado.h"
 
 #include "clients/manutclientes.h"
 #include "platform/citizencardreader.h"
@@ -83,14 +84,7 @@ struct JanelaConta : ::testing::Test {
     {
         QWidget *w = ctl(nome);
         w->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Delete);
-        for (const QChar ch : t) {
-            QKeyEvent prime(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &prime);
-            QApplication::sendEvent(w, &solta);
-        }
+        EscreveTexto(w, t);
     }
     void semDireito() { programa().PermissõesOperador = QStringLiteral("101111111111111111111111"); }
 
