@@ -6,15 +6,13 @@
 // The pick reopens RsClientes on every client in code order before it seeks, so the caller
 // finds the client whatever query the shared cursor held.
 
-#include <QDialog>
+#include "core/dialogoprocura.h"
+
 #include <QString>
 #include <vector>
 
 class Database;
 class QButtonGroup;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 // The search itself, without the dialog.
 namespace ProcuraClientes {
@@ -33,7 +31,7 @@ QString padrao(const QString &texto);
 std::vector<Linha> procurar(Database &bdComum, Campo campo, const QString &texto);
 }
 
-class ProcCliente : public QDialog {
+class ProcCliente : public DialogoProcura {
     Q_OBJECT
 public:
     explicit ProcCliente(QWidget *parent = nullptr);
@@ -44,25 +42,12 @@ public:
     static bool escolher(QWidget *parent);
 
 public slots:
-    void Procurar();  // "&Procurar"
-    void Escolher();  // double click or space bar on the current row
-    void Sair();      // "&Sair": no choice
+    void Procurar() override;  // "&Procurar"
+    void Escolher() override;  // double click or space bar on the current row
+    void Sair() override;      // "&Sair": no choice
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-    void showEvent(QShowEvent *ev) override;
-
 private:
-    void montar();
-    void limparResultados();
-    void saltaLetra(QChar letra);
-    void realcaLinha(int linha);
-
     QButtonGroup *m_tipos = nullptr;
-    QLineEdit *m_nome = nullptr;
-    QPushButton *m_procurar = nullptr;
-    QPushButton *m_sair = nullptr;
-    QTableWidget *m_listagem = nullptr;
     bool m_saindo = false;
 };

@@ -10,15 +10,12 @@
 //     procura.exec();
 //     if (programa().RegistoEscolhido == 1) ... show programa().bd.RsDefuntos's current row
 
-#include <QDialog>
+#include "core/dialogoprocura.h"
 
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
-class ProcDefuntos : public QDialog {
+class ProcDefuntos : public DialogoProcura {
     Q_OBJECT
 public:
     explicit ProcDefuntos(QWidget *parent = nullptr);
@@ -26,28 +23,18 @@ public:
 
 public slots:
     // Runs the search of the kind pressed with the text of "Nome" ("&Procurar").
-    void Procurar();
+    void Procurar() override;
     // Picks the current row of the grid (double click or space bar in it).
-    void Escolher();
+    void Escolher() override;
     // Leaves without a choice ("&Sair"; Escape and a close by the system do the same).
-    void Sair();
-    void reject() override;
+    void Sair() override;
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-    void showEvent(QShowEvent *ev) override;
+    void textoDeixado() override;
 
 private:
-    void montar();
-    void LimpaResultados();
-    void SaltaLetra(QChar letra);
-    void RealcaLinha(int linha);
     int tipoPremido() const;
 
     QButtonGroup *m_tipos = nullptr;
     QLabel *m_registos = nullptr;
-    QLineEdit *m_nome = nullptr;
-    QPushButton *m_procurar = nullptr;
-    QPushButton *m_sair = nullptr;
-    QTableWidget *m_listagem = nullptr;
 };
