@@ -800,13 +800,9 @@ void ManutClientes::Gravar()
         }
         rs.reset();
     } catch (const DbError &e) {
-        if (ErroBD::eBloqueio(e.numero()) || e.numero() == ErroBD::AlteradoPorOutro) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutClientes\nRotina: Bot_grava").arg(e.numero()),
                                QStringLiteral("Mensagem de Erro"), Icone::Exclamacao);
-        }
         return;
     }
 
@@ -875,9 +871,7 @@ void ManutClientes::Eliminar()
         }
         t.commit();
     } catch (const DbError &e) {
-        if (ErroBD::eBloqueio(e.numero()))
-            AvisaRegistoBloqueado();
-        else if (e.numero() != ErroBD::SemRegistoActual)
+        if (!AvisaSeBloqueado(e.numero()) && e.numero() != ErroBD::SemRegistoActual)
             dialogs().mensagem(QStringLiteral("Erro ManutClientes (Eliminar): %1").arg(e.numero()));
         return;
     }

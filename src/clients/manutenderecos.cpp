@@ -453,13 +453,9 @@ bool ManutEnderecos::gravar()
         LivroEnderecos::gravar(*bd, m_tipoActual, e);
     } catch (const std::exception &x) {
         const int n = numeroDe(x);
-        if (ErroBD::eBloqueio(n)) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(n))
             dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutEndereços\nRotina: Bot_grava").arg(n),
                                QStringLiteral("Mensagem de Erro"), Icone::Exclamacao);
-        }
         return false;
     }
 
@@ -475,13 +471,9 @@ bool ManutEnderecos::gravar()
                 SeleccionaItemData(m_cpostal, item);
         }
     } catch (const std::exception &x) {
-        if (ErroBD::eBloqueio(numeroDe(x))) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(numeroDe(x)))
             dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutEndereços\nRotina: Bot_grava").arg(numeroDe(x)),
                                QStringLiteral("Mensagem de Erro"), Icone::Exclamacao);
-        }
     }
 
     CicloBasesDados();
@@ -518,12 +510,8 @@ bool ManutEnderecos::eliminar()
         LivroEnderecos::eliminar(*bd, m_tipoActual, codigo);
     } catch (const std::exception &x) {
         const int n = numeroDe(x);
-        if (ErroBD::eBloqueio(n)) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(n))
             dialogs().mensagem(QStringLiteral("Erro ManutEndereços (Eliminar): %1").arg(n));
-        }
         return false;
     }
 
@@ -643,10 +631,7 @@ bool ManutEnderecos::importar(Importacao tipo)
                            QStringLiteral("Erro na abertura do ficheiro"), Icone::Critico);
         return false;
     case Importacoes::Resultado::Estado::Falhou:
-        if (ErroBD::eBloqueio(r.numeroErro)) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(r.numeroErro)) {
             QString texto = QStringLiteral("Erro na Importação de Registos: %1").arg(r.numeroErro ? QString::number(r.numeroErro) : r.erro);
             if (r.linhaErro > 0)
                 texto += QStringLiteral("\nLinha %1 do ficheiro %2: %3").arg(r.linhaErro).arg(Importacoes::ficheiro(tipo), r.erro);

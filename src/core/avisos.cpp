@@ -1,5 +1,7 @@
 #include "core/avisos.h"
 
+#include "core/basesdados.h"
+#include "platform/dberror.h"
 #include "platform/dialogs.h"
 
 void AvisaRegistoBloqueado()
@@ -7,4 +9,13 @@ void AvisaRegistoBloqueado()
     dialogs().mensagem(QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n"
                                       "Aguarde uns segundos, e tente a operação novamente"),
                        QStringLiteral("Mensagem do control de utilizadores"), Icone::Informacao);
+}
+
+bool AvisaSeBloqueado(int numero)
+{
+    if (!ErroBD::eBloqueio(numero) && numero != ErroBD::AlteradoPorOutro)
+        return false;
+    RefrescaCache();
+    AvisaRegistoBloqueado();
+    return true;
 }

@@ -34,11 +34,8 @@ const QString ConsultaEscrita = QStringLiteral("SELECT * FROM tabelas");
 // One message per failure, as every button action gives it.
 void avisarErro(const DbError &e, const QString &rotina)
 {
-    if (ErroBD::eBloqueio(e.numero())) {
-        RefrescaCache();
-        AvisaRegistoBloqueado();
+    if (AvisaSeBloqueado(e.numero()))
         return;
-    }
     dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: Tabelas\nRotina: %2").arg(e.numero()).arg(rotina),
                        QStringLiteral("Mensagem de Erro"), Icone::Exclamacao);
 }

@@ -1486,12 +1486,8 @@ void ManutFUNE::procuraCodigo()
         Recordset *rs = programa().bd.RsDefuntos.get();
         encontrado = rs && rs->findFirst(Criterio::igual(Codigo, texto));
     } catch (const DbError &e) {
-        if (ErroBD::eBloqueio(e.numero())) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro ManutFune (código): %1").arg(e.numero()));
-        }
         return;
     }
     if (encontrado) {
@@ -1660,12 +1656,8 @@ namespace {
 // Reports a failed write of the process: the lock message or the routine's number.
 void avisaFalha(const DbError &e, const QString &rotina)
 {
-    if (ErroBD::eBloqueio(e.numero()) || e.numero() == ErroBD::AlteradoPorOutro) {
-        RefrescaCache();
-        AvisaRegistoBloqueado();
-    } else {
+    if (!AvisaSeBloqueado(e.numero()))
         dialogs().mensagem(QStringLiteral("%1%2").arg(rotina).arg(e.numero()));
-    }
 }
 
 } // namespace

@@ -345,12 +345,8 @@ void ManutFUNE::Ordenação(int k)
             botao->setText(Ordenacao::LegendaNenhum);
         }
     } catch (const DbError &e) {
-        if (ErroBD::eBloqueio(e.numero())) {
-            RefrescaCache();
-            AvisaRegistoBloqueado();
-        } else {
+        if (!AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro ManutFune (Ordenação): %1").arg(e.numero()));
-        }
         return;
     }
     ApresentaDefunto();
