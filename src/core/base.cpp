@@ -17,6 +17,7 @@
 #include "core/configuracoes.h"
 
 #include <QCloseEvent>
+#include <QStyle>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
@@ -291,8 +292,13 @@ QWidget *Base::mostrarJanela(const QString &nome, Estado estado)
     QWidget *moldura = w;
     if (!qobject_cast<QDialog *>(w)) {
         QMdiSubWindow *s = subJanelaDe(w);
-        if (!s)
+        if (!s) {
+            // The window keeps the size it gave itself, not the area's default.
+            const QSize proprio = w->size().expandedTo(w->minimumSizeHint());
             s = m_area->addSubWindow(w); // deleted when closed, so the next use creates it anew
+            const QMargins moldura = s->contentsMargins();
+            s->resize(proprio.grownBy(moldura) + QSize(0, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s)));
+        }
         moldura = s;
     }
     switch (estado) {
