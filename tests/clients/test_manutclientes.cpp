@@ -7,6 +7,7 @@
 #include "platform/citizencardreader.h"
 #include "platform/fotos.h"
 #include "support/pastaprograma.h"
+#include "support/processofalso.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,21 +37,6 @@ namespace {
 
 const QString MensagemBloqueio = QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n"
                                                 "Aguarde uns segundos, e tente a operação novamente");
-
-// A process window that only records what it was asked.
-struct ProcessoGravador : JanelaProcesso {
-    QStringList pedidos;
-    QString codigo() const override { return {}; }
-    QString valor(const QString &) const override { return {}; }
-    int separadorActual() const override { return 0; }
-    void receberEndereco(const QVariantMap &) override {}
-    bool mostrarProcesso(const QString &c) override
-    {
-        pedidos << "mostrar " + c;
-        return c == "2025-002";
-    }
-    void trazerParaFrente() override { pedidos << "frente"; }
-};
 
 QByteArray jpeg(QColor cor)
 {
@@ -432,7 +418,8 @@ TEST_F(ClientesJanela, botFuneBringsThisProgramsProcessWindowForward_onTheLinked
     premir("Bot_Fune");
     EXPECT_EQ(pasta.dialogos.mensagens().back().texto, "A janela dos processos não está disponível.");
 
-    ProcessoGravador processo;
+    ProcessoFalso processo;
+    processo.processos = {QStringLiteral("2025-002")};
     InterfacesJanelas::setProcesso(&processo);
     procurarCodigo("0001");
     premir("Bot_Fune");

@@ -8,6 +8,7 @@
 #include "platform/beep.h"
 #include "platform/cp1252.h"
 #include "support/pastaprograma.h"
+#include "support/processofalso.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,17 +29,6 @@ namespace {
 
 const QString MensagemBloqueio = QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n"
                                                 "Aguarde uns segundos, e tente a operação novamente");
-
-// A process window that only records what it was sent.
-struct ProcessoFalso : JanelaProcesso {
-    QList<QVariantMap> recebidos;
-    QString codigo() const override { return {}; }
-    QString valor(const QString &) const override { return {}; }
-    int separadorActual() const override { return 0; }
-    void receberEndereco(const QVariantMap &e) override { recebidos << e; }
-    bool mostrarProcesso(const QString &) override { return false; }
-    void trazerParaFrente() override {}
-};
 
 struct Janela : ::testing::Test {
     PastaPrograma pasta{true};

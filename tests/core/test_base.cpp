@@ -1,6 +1,7 @@
 #include "core/acerca.h"
 #include "core/base.h"
 #include "core/interfacesjanelas.h"
+#include "support/processofalso.h"
 #include "core/basesdados.h"
 #include "core/dadosconfig.h"
 #include "core/janelas.h"
@@ -25,18 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <map>
-
-namespace {
-// A process window showing process "123 ", for the photo tools' command lines.
-struct ProcessoFalso : JanelaProcesso {
-    QString codigo() const override { return QStringLiteral("123 "); }
-    QString valor(const QString &) const override { return {}; }
-    int separadorActual() const override { return 0; }
-    void receberEndereco(const QVariantMap &) override {}
-    bool mostrarProcesso(const QString &) override { return false; }
-    void trazerParaFrente() override {}
-};
-} // namespace
 
 namespace {
 
@@ -200,6 +189,7 @@ TEST_P(CadaEntrada, runsItsAction_andNothingElse)
 {
     const CasoMenu &c = GetParam();
     ProcessoFalso processo;
+    processo.codigoEcra = QStringLiteral("123 ");
     InterfacesJanelas::setProcesso(&processo);
     QDir().mkpath(pasta.ficheiro("fotosD"));
     escolher(QString::fromUtf8(c.botao), c.numero);
