@@ -26,16 +26,38 @@ QString juntaComE(const QString &a, const QString &b)
     return a + QStringLiteral(" e ") + b;
 }
 
-// 0 to 999 999: "mil" alone for one thousand, joined to the rest by " e ".
-QString milharesPorExtenso(int n)
+// Portuguese joins a group of thousands or millions to the group that follows with " e " only
+// when that is the last group and it is under one hundred or a round hundred: "mil e cem",
+// "mil e vinte", but "mil duzentos e trinta e quatro".
+struct Grupo {
+    QString palavras;
+    int valor; // the group's own value, 1 to 999 999
+};
+
+QString juntaGrupos(const QList<Grupo> &grupos)
 {
-    const int milhares = n / 1000;
     QString texto;
-    if (milhares == 1)
-        texto = QStringLiteral("mil");
-    else if (milhares > 1)
-        texto = CentenasPorExtenso(milhares) + QStringLiteral(" mil");
-    return juntaComE(texto, CentenasPorExtenso(n % 1000));
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        if (i == 0) {
+            texto = grupos[i].palavras;
+            continue;
+        }
+        const bool ultimo = i == grupos.size() - 1;
+        const int v = grupos[i].valor;
+        texto += (ultimo && (v < 100 || v % 100 == 0)) ? QStringLiteral(" e ") : QStringLiteral(" ");
+        texto += grupos[i].palavras;
+    }
+    return texto;
+}
+
+// The groups of 0 to 999 999: "mil" alone for one thousand, then the units.
+void juntaMilhares(QList<Grupo> &grupos, int n)
+{
+    const int milhares = n / 1000, unidades = n % 1000;
+    if (milhares)
+        grupos.append({milhares == 1 ? QStringLiteral("mil") : CentenasPorExtenso(milhares) + QStringLiteral(" mil"), milhares});
+    if (unidades)
+        grupos.append({CentenasPorExtenso(unidades), unidades});
 }
 
 }
@@ -66,13 +88,17 @@ QString ValorPorExtenso(Dinheiro valor)
     const int milhoes = int(euros / 1000000 % 1000000);      // "mil milhões" up to a bilião
     const int resto = int(euros % 1000000);
 
-    // Groups join with " e ", as the thousands join the units ("Mil e cem euros").
-    QString texto;
+    QList<Grupo> grupos;
     if (bilioes)
-        texto = CentenasPorExtenso(bilioes) + (bilioes == 1 ? QStringLiteral(" bilião") : QStringLiteral(" biliões"));
+        grupos.append({CentenasPorExtenso(bilioes) + (bilioes == 1 ? QStringLiteral(" bilião") : QStringLiteral(" biliões")), bilioes});
     if (milhoes)
-        texto = juntaComE(texto, milharesPorExtenso(milhoes) + (milhoes == 1 ? QStringLiteral(" milhão") : QStringLiteral(" milhões")));
-    texto = juntaComE(texto, milharesPorExtenso(resto));
+    if (milhoes) {
+        QList<Grupo> deMilhoes;
+        juntaMilhares(deMilhoes, milhoes);
+        grupos.append({juntaGrupos(deMilhoes) + (milhoes == 1 ? QStringLiteral(" milhão") : QStringLiteral(" milhões")), milhoes});
+    }
+    juntaMilhares(grupos, resto);
+    QString texto = juntaGrupos(grupos);
 
     if (euros == 1)
         texto = QStringLiteral("um euro");

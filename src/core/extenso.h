@@ -9,7 +9,7 @@
 QString CentenasPorExtenso(int numero);
 
 // The amount rounded to whole cents, with a capital first letter:
-// "Mil e duzentos e trinta e quatro euros e cinquenta e seis cêntimos", "Um milhão de euros",
+// "Mil duzentos e trinta e quatro euros e cinquenta e seis cêntimos", "Mil e cem euros", "Um milhão de euros",
 // "Zero". Negative amounts read "Menos ..." and amounts from a thousand million up go on with
 // "mil milhões" and "biliões" (long scale, as in Portugal).
 QString ValorPorExtenso(Dinheiro valor);

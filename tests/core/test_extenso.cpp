@@ -35,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
     Milhares, ValorPorExtensoCasos,
     testing::Values(CasoExtenso{100000, "Mil euros"}, CasoExtenso{100100, "Mil e um euros"},
                     CasoExtenso{110000, "Mil e cem euros"},
-                    CasoExtenso{123456, "Mil e duzentos e trinta e quatro euros e cinquenta e seis cêntimos"},
+                    // the thousands join what follows with " e " only before a last group under one
+                    // hundred or a round hundred
+                    CasoExtenso{123456, "Mil duzentos e trinta e quatro euros e cinquenta e seis cêntimos"},
+                    CasoExtenso{102000, "Mil e vinte euros"}, CasoExtenso{120000, "Mil e duzentos euros"},
+                    CasoExtenso{199900, "Mil novecentos e noventa e nove euros"},
+                    CasoExtenso{10100000, "Cento e um mil euros"},
                     CasoExtenso{200000, "Dois mil euros"}, CasoExtenso{200100, "Dois mil e um euros"},
                     CasoExtenso{2100000, "Vinte e um mil euros"}, CasoExtenso{10000000, "Cem mil euros"},
                     // " e " before the cents at every size
@@ -48,8 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoExtenso{100000100, "Um milhão e um euros"},
                     CasoExtenso{100100000, "Um milhão e mil euros"},
                     CasoExtenso{150000000, "Um milhão e quinhentos mil euros"},
-                    CasoExtenso{123456789, "Um milhão e duzentos e trinta e quatro mil e quinhentos e sessenta e sete euros e oitenta e nove cêntimos"},
-                    CasoExtenso{99999999999, "Novecentos e noventa e nove milhões e novecentos e noventa e nove mil e novecentos e noventa e nove euros e noventa e nove cêntimos"}));
+                    CasoExtenso{123456789, "Um milhão duzentos e trinta e quatro mil quinhentos e sessenta e sete euros e oitenta e nove cêntimos"},
+                    CasoExtenso{120010000, "Um milhão duzentos mil e cem euros"},
+                    CasoExtenso{100020000, "Um milhão e duzentos euros"},
+                    CasoExtenso{234500000, "Dois milhões trezentos e quarenta e cinco mil euros"},
+                    CasoExtenso{99999999999, "Novecentos e noventa e nove milhões novecentos e noventa e nove mil novecentos e noventa e nove euros e noventa e nove cêntimos"}));
 
 INSTANTIATE_TEST_SUITE_P(
     AlemDosMilMilhoes, ValorPorExtensoCasos,
@@ -61,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Negativos, ValorPorExtensoCasos,
     testing::Values(CasoExtenso{-100, "Menos um euro"}, CasoExtenso{-1, "Menos um cêntimo"},
-                    CasoExtenso{-123456, "Menos mil e duzentos e trinta e quatro euros e cinquenta e seis cêntimos"}));
+                    CasoExtenso{-123456, "Menos mil duzentos e trinta e quatro euros e cinquenta e seis cêntimos"}));
 
 TEST(ValorPorExtenso, roundsToWholeCents)
 {
