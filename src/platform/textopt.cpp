@@ -119,8 +119,17 @@ inline bool mesmaLetra(char32_t a, char32_t b)
     return ka.base == kb.base && ka.rank == kb.rank;
 }
 
-// One element of a bracket list [a-z] or [!0-9]; returns the index after the closing "]",
-// or 0 when the "[" opens no list (it is then an ordinary character).
+// A letter's place in the collation: its base letter, then its accent (0 for none).
+inline bool antesOuIgual(const Chave &a, const Chave &b)
+{
+    return a.base != b.base ? a.base < b.base : a.rank <= b.rank;
+}
+
+// One bracket list [a-z] or [!0-9]; returns the index after the closing "]", or 0 when the "["
+// opens no list (it is then an ordinary character). Letters of the list compare as everywhere in a
+// pattern (case aside, accents count) and a range takes what sorts between its ends, so "[a]" is
+// "a" and "A" while "[a-b]" also takes "á" and "Á", which sort among the a's. An empty list "[]"
+// matches nothing, as in the old engine.
 size_t listaColchetes(const std::vector<char32_t> &pad, size_t i, char32_t c, bool &casa)
 {
     size_t j = i + 1;
@@ -130,7 +139,7 @@ size_t listaColchetes(const std::vector<char32_t> &pad, size_t i, char32_t c, bo
         ++j;
     }
     const size_t inicio = j;
-    while (j < pad.size() && (pad[j] != U']' || j == inicio))
+    while (j < pad.size() && pad[j] != U']')
         ++j;
     if (j >= pad.size())
         return 0;
@@ -138,15 +147,14 @@ size_t listaColchetes(const std::vector<char32_t> &pad, size_t i, char32_t c, bo
     const Chave kc = chaveDe(c);
     for (size_t k = inicio; k < j; ++k) {
         if (k + 2 < j && pad[k + 1] == U'-') {
-            const char32_t lo = chaveDe(pad[k]).base, hi = chaveDe(pad[k + 2]).base;
-            if (kc.base >= lo && kc.base <= hi)
+            if (antesOuIgual(chaveDe(pad[k]), kc) && antesOuIgual(kc, chaveDe(pad[k + 2])))
                 dentro = true;
             k += 2;
         } else if (mesmaLetra(pad[k], c)) {
             dentro = true;
         }
     }
-    casa = dentro != negar;
+    casa = inicio != j && dentro != negar;
     return j + 1;
 }
 
