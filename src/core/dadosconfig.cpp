@@ -1,4 +1,5 @@
 #include "core/dadosconfig.h"
+#include "platform/caminhos.h"
 
 #include "core/dinheiro.h"
 #include "core/valornumero.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
@@ -180,15 +182,17 @@ QByteArray DadosConfig::emBytes() const
 {
     QByteArray registo = m_lido.size() == TamanhoRegisto ? m_lido : QByteArray(TamanhoRegisto, '\0');
     const DadosConfig original = deBytes(registo);
+    // Texts are always written blank-padded (a new file would otherwise keep NULs in the fields
+    // left empty); other fields only when they changed, so bytes of other programs stay.
     for (const auto &c : kCampos)
-        if (valor(c) != original.valor(c))
+        if (c.tipo == TipoCampo::Texto || valor(c) != original.valor(c))
             escreverCampo(*this, c, registo.data() + c.deslocamento);
     return registo;
 }
 
 QString DadosConfig::caminhoFicheiro(const QString &pastaDados)
 {
-    return QDir(pastaDados).filePath(QStringLiteral("config.sys"));
+    return Caminhos::naPasta(pastaDados, QStringLiteral("config.sys"));
 }
 
 std::optional<DadosConfig> DadosConfig::ler(const QString &caminho, QString *erro)
@@ -208,6 +212,17 @@ std::optional<DadosConfig> DadosConfig::ler(const QString &caminho, QString *err
 
 bool DadosConfig::gravar(const QString &caminho, QString *erro) const
 {
+    for (const auto &c : kCampos) {
+        if (c.tipo != TipoCampo::Texto)
+            continue;
+        const QString recusa = Cp1252::recusa(QString::fromUtf8(c.nome), valor(c).toString(),
+                                              QFileInfo(caminho).fileName());
+        if (!recusa.isEmpty()) {
+            if (erro)
+                *erro = recusa;
+            return false;
+        }
+    }
     // Whatever follows record 1 is kept: the whole file is rewritten with the new record in front.
     QByteArray conteudo;
     QFile antigo(caminho);

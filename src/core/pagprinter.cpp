@@ -1,14 +1,16 @@
 #include "core/pagprinter.h"
+#include "platform/caminhos.h"
 
 #include "platform/cp1252.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 QString PagPrinter::caminhoFicheiro(const QString &pastaDados)
 {
-    return QDir(pastaDados).filePath(QStringLiteral("PagPrinter.txt"));
+    return Caminhos::naPasta(pastaDados, QStringLiteral("PagPrinter.txt"));
 }
 
 std::optional<QString> PagPrinter::ler(const QString &pastaDados)
@@ -32,6 +34,13 @@ std::optional<QString> PagPrinter::ler(const QString &pastaDados)
 
 bool PagPrinter::gravar(const QString &pastaDados, const QString &impressora, QString *erro)
 {
+    const QString recusa = Cp1252::recusa(QStringLiteral("Impressora"), impressora,
+                                          QFileInfo(caminhoFicheiro(pastaDados)).fileName());
+    if (!recusa.isEmpty()) {
+        if (erro)
+            *erro = recusa;
+        return false;
+    }
     const bool entreAspas = impressora.contains(u',') && !impressora.contains(u'"');
     const QString linha = entreAspas ? u'"' + impressora + u'"' : impressora;
     QSaveFile f(caminhoFicheiro(pastaDados));

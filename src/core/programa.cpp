@@ -1,4 +1,5 @@
 #include "core/programa.h"
+#include "platform/caminhos.h"
 
 #include "core/dadosconfig.h"
 
@@ -18,5 +19,5 @@ DadosConfig &dadosConfig()
 
 QString Programa::ficheiro(const QString &nome) const
 {
-    return PastaDados + QLatin1Char('/') + nome;
+    return Caminhos::naPasta(PastaDados, nome);
 }

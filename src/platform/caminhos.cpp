@@ -110,6 +110,17 @@ std::optional<QString> encontrarFicheiro(const QString &pasta, const QString &no
     return descer(pastaLimpa(pasta), comps, 0, Tipo::Ficheiro);
 }
 
+QString naPasta(const QString &pasta, const QString &nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList comps = componentes(n);
+    if (!comps.isEmpty() && !pasta.isEmpty())
+        if (auto r = descer(pastaLimpa(pasta), comps, 0, Tipo::Qualquer))
+            return *r;
+    return juntar(pasta, n);
+}
+
 std::optional<QString> resolverCaminho(const QString &guardado, const QString &pastaDados)
 {
     const QString c = normalizar(guardado);

@@ -14,6 +14,11 @@ namespace Caminhos {
 // file is returned.
 std::optional<QString> encontrarFicheiro(const QString &pasta, const QString &nome);
 
+// The file or folder `nome` of the program folder (or any folder) as it is really written there:
+// an agency's "CONFIG.SYS" is its "config.sys". When nothing of that name exists, the path of a
+// new one under `nome`, so a file is always read and written back under the name it was found with.
+QString naPasta(const QString &pasta, const QString &nome);
+
 // A stored path made into an existing file or folder of this machine:
 // blanks and NULs around it dropped (settings fields are blank-filled), "\" read as "/",
 // the drive letter dropped, components matched without regard to letter case.

@@ -1,4 +1,5 @@
 #include "platform/citizencardreader.h"
+#include "platform/caminhos.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ CitizenCardReader::~CitizenCardReader()
 
 QString CitizenCardReader::cartaoNaPasta(const QString &pastaDados)
 {
-    return QDir(pastaDados).filePath(QStringLiteral("cartaocidadao.txt"));
+    return Caminhos::naPasta(pastaDados, QStringLiteral("cartaocidadao.txt"));
 }
 
 void CitizenCardReader::OpenCard()

@@ -43,3 +43,13 @@ QString Cp1252::descodifica(QByteArrayView bytes)
     }
     return texto;
 }
+
+QString Cp1252::recusa(const QString &campo, QStringView texto, const QString &ficheiro)
+{
+    for (char32_t c : texto.toUcs4())
+        if (c != U'?' && codigo(c) == '?')
+            return QStringLiteral("O campo \"%1\" tem o carácter \"%2\", que o ficheiro \"%3\" não pode guardar.\n"
+                                  "Substitua-o e grave de novo; nada foi gravado.")
+                .arg(campo, QString::fromUcs4(&c, 1), ficheiro);
+    return {};
+}

@@ -15,4 +15,8 @@ int codigo(char32_t caracter);
 // One byte per character (a character outside the Basic Multilingual Plane is one "?").
 QByteArray codifica(QStringView texto);
 QString descodifica(QByteArrayView bytes);
+// Empty when the code page holds every character of `texto`; else the message that refuses to
+// write it, naming the field and the first character the file `ficheiro` cannot hold (written as
+// "?" it would be lost without a word).
+QString recusa(const QString &campo, QStringView texto, const QString &ficheiro);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace Varnomes {
@@ -79,6 +80,15 @@ QStringList ler(const QString &caminho)
 
 bool gravar(const QString &caminho, const QStringList &nomes, QString *erro)
 {
+    for (int i = 0; i < Total; ++i) {
+        const QString recusa = Cp1252::recusa(QStringLiteral("Variável %1").arg(i + 1), nomes.value(i),
+                                              QFileInfo(caminho).fileName());
+        if (!recusa.isEmpty()) {
+            if (erro)
+                *erro = recusa;
+            return false;
+        }
+    }
     QString texto;
     for (int i = 0; i < Total; ++i)
         texto += linha(nomes.value(i)) + QStringLiteral("\r\n");

@@ -59,6 +59,11 @@ TEST_F(DadosConfigFicheiro, writesTheRecordByteForByte)
     d.Plataforma = 1;
 
     QByteArray esperado(1407, '\0');
+    // Every text field is blank-padded, those left empty too (never NULs).
+    for (const auto &[inicio, largura] : std::initializer_list<std::pair<int, int>>{
+             {9, 160}, {169, 160}, {329, 160}, {490, 100}, {593, 85}, {678, 175}, {853, 160},
+             {1013, 35}, {1048, 160}, {1208, 35}, {1243, 160}})
+        poe(esperado, inicio, QByteArray(largura, ' '));
     esperado[0] = 1;
     esperado[2] = 9;
     esperado[3] = 6;
@@ -113,7 +118,8 @@ TEST_F(DadosConfigFicheiro, missingEmptyOrShortFileReadsAsTheZeroRecord)
 TEST_F(DadosConfigFicheiro, unchangedRecordWritesBackIdenticalFileTailIncluded)
 {
     // What another program might have left: NUL padding, a flag byte of 2, a negative copy
-    // count, a byte the code page leaves undefined, and bytes after record 1.
+    // count, a byte the code page leaves undefined, and bytes after record 1. Everything comes
+    // back but the NUL padding of the texts, which is written as blanks.
     QByteArray ficheiro(1407, '\0');
     ficheiro[1] = 2;
     poe(ficheiro, 4, QByteArray("\xFE\xFF", 2));
@@ -122,25 +128,36 @@ TEST_F(DadosConfigFicheiro, unchangedRecordWritesBackIdenticalFileTailIncluded)
     ficheiro += QByteArray("record two is kept", 18);
     escreverFicheiro(caminho(), ficheiro);
 
+    QByteArray esperado = ficheiro;
+    for (const auto &campo : CamposConfig())
+        if (campo.tipo == TipoCampo::Texto)
+            poe(esperado, campo.deslocamento, QByteArray(campo.largura, ' '));
+    poe(esperado, 593, QByteArray("Lous\xE3\x81"));
+    poe(esperado, 678, QByteArray("smtp.x.pt"));
+
     const auto d = DadosConfig::ler(caminho());
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->Rebordo);
     EXPECT_EQ(d->CópiasPagela, -2);
     EXPECT_EQ(d->TSMTP, QStringLiteral("smtp.x.pt"));
     ASSERT_TRUE(d->gravar(caminho()));
-    EXPECT_EQ(lerFicheiro(caminho()), ficheiro);
+    EXPECT_EQ(lerFicheiro(caminho()), esperado);
+    ficheiro = esperado;
 
-    // Any bytes at all come back unchanged.
+    // Any bytes at all come back unchanged when the texts are blank-padded.
     QByteArray qualquer(1407, '\0');
     for (int i = 0; i < qualquer.size(); ++i)
-        qualquer[i] = char((i * 7919 + 13) % 256);
+        qualquer[i] = char((i * 7919 + 13) % 256 | 0x40);
+    for (const auto &campo : CamposConfig())
+        if (campo.tipo == TipoCampo::Texto)
+            qualquer[campo.deslocamento + campo.largura - 1] = ' ';
     EXPECT_EQ(DadosConfig::deBytes(qualquer).emBytes(), qualquer);
 
     // A changed field rewrites its own bytes only.
     DadosConfig alterado = *d;
     alterado.Tpass = QStringLiteral("segredo");
     ASSERT_TRUE(alterado.gravar(caminho()));
-    QByteArray esperado = ficheiro;
+    esperado = ficheiro;
     poe(esperado, 783, preenchido("segredo", 35));
     EXPECT_EQ(lerFicheiro(caminho()), esperado);
 }
@@ -177,6 +194,32 @@ TEST_F(DadosConfigFicheiro, everyTextIsCutToItsWidth)
             EXPECT_EQ(lido->valor(campo).toString(), QString(campo.largura, u'ç')) << campo.nome;
         }
     }
+}
+
+TEST_F(DadosConfigFicheiro, textTheCodePageCannotHoldIsRefusedAndNothingWritten)
+{
+    escreverFicheiro(caminho(), QByteArray(1407, 'x'));
+    DadosConfig d;
+    d.Concelho = QStringLiteral("Łódź");
+    QString erro;
+    EXPECT_FALSE(d.gravar(caminho(), &erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("\"Concelho\""))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\"Ł\""))) << erro.toStdString();
+    EXPECT_EQ(lerFicheiro(caminho()), QByteArray(1407, 'x'));
+    d.Concelho = QStringLiteral("Lodz? €");
+    EXPECT_TRUE(d.gravar(caminho()));
+}
+
+TEST_F(DadosConfigFicheiro, anExistingFileIsFoundWhateverItsLetterCase)
+{
+    QByteArray registo(1407, '\0');
+    poe(registo, 593, preenchido("Braga", 25));
+    escreverFicheiro(pasta.filePath(QStringLiteral("CONFIG.SYS")), registo);
+    const auto d = DadosConfig::ler(caminho());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Concelho, QStringLiteral("Braga"));
+    ASSERT_TRUE(d->gravar(caminho()));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("CONFIG.SYS")});
 }
 
 TEST_F(DadosConfigFicheiro, failedWriteReportsAndLeavesNothing)

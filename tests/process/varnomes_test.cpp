@@ -48,3 +48,16 @@ TEST(Varnomes, readsOlderFilesByTheCommaRule_andMissingNamesAreEmpty)
     QTemporaryDir dir;
     EXPECT_EQ(Varnomes::ler(dir.filePath(QStringLiteral("nada.txt"))), QStringList(16, QString()));
 }
+
+TEST(Varnomes, aNameTheCodePageCannotHoldIsRefusedAndTheFileKept)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(Varnomes::Ficheiro);
+    QStringList nomes(16, QStringLiteral("x"));
+    ASSERT_TRUE(Varnomes::gravar(caminho, nomes));
+    nomes[6] = QStringLiteral("Missa 🕯");
+    QString erro;
+    EXPECT_FALSE(Varnomes::gravar(caminho, nomes, &erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("\"Variável 7\""))) << erro.toStdString();
+    EXPECT_EQ(Varnomes::ler(caminho), QStringList(16, QStringLiteral("x")));
+}
