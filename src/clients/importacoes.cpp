@@ -5,6 +5,8 @@
 #include "platform/database.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -29,19 +31,80 @@ QString coluna(const QString &linha, Coluna c)
     return c.largura < 0 ? linha.mid(c.inicio) : linha.mid(c.inicio, c.largura);
 }
 
-// The lines of the file: "\r\n" or "\n" ends a line, a DOS end-of-file mark ends the file.
+// The lines of the file: "\r\n", "\n" or a lone "\r" ends a line, a DOS end-of-file mark ends
+// the file.
 QList<QByteArray> linhasDe(QByteArray dados)
 {
     const qsizetype fimDos = dados.indexOf('\x1A');
     if (fimDos >= 0)
         dados.truncate(fimDos);
+    dados.replace("\r\n", "\n");
+    dados.replace('\r', '\n');
     QList<QByteArray> linhas = dados.split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast(); // the newline after the last line starts no line
-    for (QByteArray &l : linhas)
-        if (l.endsWith('\r'))
-            l.chop(1);
     return linhas;
+}
+
+bool utf8Valido(QByteArrayView bytes)
+{
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(d(bytes));
+    return !d.hasError();
+}
+
+bool soDigitos(const QString &t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Why the line cannot be an entry of the file, or empty when it can.
+QString defeitoDaLinha(Importacao t, const QString &linha)
+{
+    const int minimo = t == Importacao::Freguesias ? 103 : 101;
+    const int digitos = t == Importacao::Freguesias ? 6 : 4;
+    for (QChar c : linha)
+        if (c.unicode() < 0x20 && c != u'\t')
+            return QStringLiteral("tem caracteres de controlo (o ficheiro não é texto)");
+    const QString codigo = linha.left(digitos);
+    if (!soDigitos(codigo))
+        return QStringLiteral("o código \"%1\" não tem %2 algarismos%3")
+            .arg(codigo.trimmed())
+            .arg(digitos)
+            .arg(t == Importacao::Freguesias ? QStringLiteral(" (é um ficheiro de concelhos?)") : QString());
+    if (linha.size() < minimo)
+        return QStringLiteral("tem %1 caracteres e cada linha tem de ter pelo menos %2").arg(linha.size()).arg(minimo);
+    return {};
+}
+
+// The file's text, line by line, or the reason it is refused.
+struct Texto {
+    QStringList linhas;
+    bool utf8 = false;
+    QString recusa;
+};
+
+Texto lerTexto(const QByteArray &dados)
+{
+    Texto t;
+    if (dados.startsWith("\xFF\xFE") || dados.startsWith("\xFE\xFF") || dados.contains('\0')) {
+        t.recusa = QStringLiteral("o ficheiro está em UTF-16 ou não é texto; grave-o como texto Windows-1252 (ANSI)");
+        return t;
+    }
+    QByteArrayView corpo(dados);
+    if (corpo.startsWith("\xEF\xBB\xBF")) {
+        corpo = corpo.sliced(3);
+        t.utf8 = true;
+        if (!utf8Valido(corpo)) {
+            t.recusa = QStringLiteral("o ficheiro começa como UTF-8 mas não é UTF-8 válido");
+            return t;
+        }
+    } else {
+        t.utf8 = std::any_of(corpo.begin(), corpo.end(), [](char c) { return quint8(c) >= 0x80; }) && utf8Valido(corpo);
+    }
+    for (const QByteArray &l : linhasDe(corpo.toByteArray()))
+        t.linhas << (t.utf8 ? QString::fromUtf8(l) : Cp1252::descodifica(l));
+    return t;
 }
 
 } // namespace
@@ -82,8 +145,27 @@ Resultado importar(Database &bd, Importacao t, const QString &caminho, const std
         r.erro = f.errorString();
         return r;
     }
-    const QList<QByteArray> linhas = linhasDe(f.readAll());
+    const Texto texto = lerTexto(f.readAll());
     f.close();
+    r.utf8 = texto.utf8;
+    if (!texto.recusa.isEmpty()) {
+        r.estado = Resultado::Estado::Recusado;
+        r.linhaErro = 1;
+        r.erro = texto.recusa;
+        return r;
+    }
+    // The whole file is checked before anything is written.
+    for (qsizetype i = 0; i < texto.linhas.size(); ++i) {
+        if (texto.linhas[i].trimmed().isEmpty())
+            continue;
+        const QString defeito = defeitoDaLinha(t, texto.linhas[i]);
+        if (!defeito.isEmpty()) {
+            r.estado = Resultado::Estado::Recusado;
+            r.linhaErro = int(i + 1);
+            r.erro = defeito;
+            return r;
+        }
+    }
 
     const QString tipoTexto = TiposEndereco::tipo(tipo(t));
     int numero = 0;
@@ -97,20 +179,13 @@ Resultado importar(Database &bd, Importacao t, const QString &caminho, const std
         Statement junta = bd.prepare(
             QStringLiteral("INSERT INTO endereços (tipo, Código, Nome, Morada, Localidade, CPostal) VALUES (?, ?, ?, ?, ?, ?)"),
             Contexto::Escrever);
-        for (const QByteArray &bytes : linhas) {
+        for (const QString &linha : texto.linhas) {
             ++numero;
             if (progresso)
                 progresso(numero);
-            const QString texto = Cp1252::descodifica(bytes);
-            if (texto.trimmed().isEmpty())
+            if (linha.trimmed().isEmpty())
                 continue;
-            const LinhaImportada l = lerLinha(t, texto);
-            if (l.codigo.trimmed().isEmpty()) {
-                r.estado = Resultado::Estado::Falhou;
-                r.linhaErro = numero;
-                r.erro = QStringLiteral("a linha não tem código");
-                return r; // the transaction rolls back: nothing of the file is kept
-            }
+            const LinhaImportada l = lerLinha(t, linha);
             const QVariantList valores{tipoTexto, l.codigo, l.nome, l.morada, l.localidade, l.cpostal};
             procura.reset();
             procura.bindAll({tipoTexto, l.codigo});

@@ -3,7 +3,9 @@
 // and `ender_cm.txt` (kind "03") of the program folder, in Windows-1252, one entry per line.
 // Each line adds or updates the entry of its kind with the line's code; the other fields of an
 // existing entry keep their values and nothing is deleted. The whole file is one transaction:
-// a failure leaves the address book as it was and names the line.
+// a failure leaves the address book as it was and names the line. A file that is not such text
+// (another encoding, a short line, a code that is not all digits, the other import's file) is
+// refused before anything is written; a valid UTF-8 file is read as UTF-8.
 
 #include <QString>
 #include <functional>
@@ -29,13 +31,14 @@ struct LinhaImportada {
 LinhaImportada lerLinha(Importacao tipo, const QString &linha);
 
 struct Resultado {
-    enum class Estado { Feito, SemFicheiro, Falhou };
+    enum class Estado { Feito, SemFicheiro, Recusado, Falhou };
     Estado estado = Estado::Feito;
     int entradas = 0;   // entries written (blank lines are not entries)
     int linhas = 0;     // lines read, blank ones included
     int linhaErro = 0;  // 1-based line of the failure
     int numeroErro = 0; // the database's error number of the failure
     QString erro;       // the failure in words
+    bool utf8 = false;  // the file was read as UTF-8
     bool ok() const { return estado == Estado::Feito; }
 };
 

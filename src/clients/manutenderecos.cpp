@@ -630,6 +630,13 @@ bool ManutEnderecos::importar(Importacao tipo)
         dialogs().mensagem(QStringLiteral("Não foi possível abrir o ficheiro %1.\n%2").arg(caminho, r.erro),
                            QStringLiteral("Erro na abertura do ficheiro"), Icone::Critico);
         return false;
+    case Importacoes::Resultado::Estado::Recusado:
+        dialogs().mensagem(QStringLiteral("O ficheiro %1 não foi importado.\nLinha %2: %3.\nNenhum registo foi gravado.")
+                               .arg(Importacoes::ficheiro(tipo))
+                               .arg(r.linhaErro)
+                               .arg(r.erro),
+                           QStringLiteral("Erro na Importação de Registos"), Icone::Critico);
+        return false;
     case Importacoes::Resultado::Estado::Falhou:
         if (!AvisaSeBloqueado(r.numeroErro)) {
             QString texto = QStringLiteral("Erro na Importação de Registos: %1").arg(r.numeroErro ? QString::number(r.numeroErro) : r.erro);
@@ -642,7 +649,8 @@ bool ManutEnderecos::importar(Importacao tipo)
     case Importacoes::Resultado::Estado::Feito:
         break;
     }
-    dialogs().mensagem(QStringLiteral("%1 registos actualizados.").arg(r.entradas));
+    dialogs().mensagem(QStringLiteral("%1 registos actualizados.").arg(r.entradas)
+                       + (r.utf8 ? QStringLiteral("\nO ficheiro foi lido como texto UTF-8.") : QString()));
     CicloBasesDados();
     try {
         if (bdEnderecos())

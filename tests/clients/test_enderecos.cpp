@@ -164,32 +164,31 @@ struct Importar : Livro {
     }
 };
 
-TEST_F(Importar, parishesWithBlankShortLongAndAccentedLines)
+TEST_F(Importar, parishesWithBlankLongAndAccentedLines)
 {
     bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome, NIF) VALUES ('02', '161101', 'Velho ', '500 ')"));
     bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('02', '999999', 'Fica ')"));
     bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('00', '161102', 'Agente ')"));
     const QByteArray conteudo = cp(freguesia("161101", "São Tomé de Areosa", "Areosa", "4900123Viana do Castelo")) + "\r\n"
                                 + "\r\n"
-                                + cp(freguesia("161102", "Meadela", "Meadela", "4900")) + "\r\n"
+                                + cp(freguesia("161102", "Meadela", "Meadela", "4900123")) + "\r\n"
                                 + "      \r\n"
-                                + "161103Perre\r\n"
                                 + cp(freguesia("161104", "Santa Maria Maior", "Viana", "4900" "456" + QString(300, 'x')))
                                 + "\r\n\x1A";
     const QString caminho = escrever(Importacao::Freguesias, conteudo);
     std::vector<int> vistas;
     const auto r = Importacoes::importar(*bd, Importacao::Freguesias, caminho, [&](int n) { vistas.push_back(n); });
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
-    EXPECT_EQ(r.entradas, 4);
-    EXPECT_EQ(r.linhas, 6);
-    EXPECT_EQ(vistas.size(), 6u);
+    EXPECT_FALSE(r.utf8);
+    EXPECT_EQ(r.entradas, 3);
+    EXPECT_EQ(r.linhas, 5);
+    EXPECT_EQ(vistas.size(), 5u);
 
     QVariantList v = linha("02", "161101");
     EXPECT_EQ(v.value(0), QString("São Tomé de Areosa").leftJustified(30));
     EXPECT_EQ(v.value(2), "4900 123 Viana do Castelo");
     EXPECT_EQ(v.value(3), "500 "); // kept from the window's save
-    EXPECT_EQ(linha("02", "161102").value(2), "4900  ");
-    EXPECT_EQ(linha("02", "161103"), (QVariantList{"Perre", "", "", QVariant(), QVariant(), "161103"}));
+    EXPECT_EQ(linha("02", "161102").value(2), "4900 123 ");
     EXPECT_EQ(linha("02", "161104").value(2).toString().size(), 4 + 1 + 3 + 1 + 300);
     EXPECT_EQ(linha("02", "999999").value(0), "Fica ");
     EXPECT_EQ(linha("00", "161102").value(0), "Agente ");
@@ -197,8 +196,59 @@ TEST_F(Importar, parishesWithBlankShortLongAndAccentedLines)
 
     // Twice: the same entries and the same count.
     const auto r2 = Importacoes::importar(*bd, Importacao::Freguesias, caminho);
-    EXPECT_EQ(r2.entradas, 4);
+    EXPECT_EQ(r2.entradas, 3);
     EXPECT_EQ(contar(), depois);
+}
+
+TEST_F(Importar, utf8AndOldMacLineEndsAreReadAsTheTextTheyHold)
+{
+    const QString l1 = freguesia("161101", "São João", "Areosa", "4900123");
+    const QString l2 = freguesia("161102", "Conceição", "Meadela", "4900124");
+    for (const QByteArray &conteudo : {QByteArray("\xEF\xBB\xBF") + l1.toUtf8() + "\r\n" + l2.toUtf8(),
+                                       l1.toUtf8() + "\n" + l2.toUtf8() + "\n",
+                                       cp(l1) + "\r" + cp(l2) + "\r"}) {
+        bd->exec(QStringLiteral("DELETE FROM endereços"));
+        const auto r = Importacoes::importar(*bd, Importacao::Freguesias, escrever(Importacao::Freguesias, conteudo));
+        ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+        EXPECT_EQ(r.utf8, !conteudo.endsWith('\r'));
+        EXPECT_EQ(contar(), 2);
+        EXPECT_EQ(linha("02", "161101").value(0), QString("São João").leftJustified(30));
+        EXPECT_EQ(linha("02", "161102").value(0), QString("Conceição").leftJustified(30));
+    }
+}
+
+TEST_F(Importar, aFileNotInTheLayoutIsRefusedBeforeAnythingIsWritten)
+{
+    const QString boa = freguesia("161101", "Areosa", "Areosa", "4900123");
+    const QString concelho = QStringLiteral("1609    ") + QStringLiteral("C.M. de Viana").leftJustified(30)
+                             + QString(26, ' ') + QStringLiteral("Viana").leftJustified(30) + "4900877Viana";
+    QByteArray utf16 = QByteArray("\xFF\xFE");
+    for (QChar c : boa)
+        utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+    const struct {
+        const char *caso;
+        Importacao tipo;
+        QByteArray conteudo;
+        int linha;
+        const char *motivo;
+    } casos[] = {
+        {"short line", Importacao::Freguesias, cp(boa) + "\r\n161103Perre\r\n", 2, "tem 11 caracteres"},
+        {"102 characters", Importacao::Freguesias, cp(boa) + "\n" + cp(boa.left(102)), 2, "pelo menos 103"},
+        {"code not digits", Importacao::Freguesias, cp(QStringLiteral("16A101") + boa.mid(6)), 1, "\"16A101\""},
+        {"no code", Importacao::Freguesias, cp(QString(6, ' ') + boa.mid(6)), 1, "não tem 6 algarismos"},
+        {"council file", Importacao::Freguesias, cp(concelho), 1, "concelhos"},
+        {"UTF-16", Importacao::Freguesias, utf16, 1, "UTF-16"},
+        {"BOM in a Windows-1252 file", Importacao::Freguesias, QByteArray("\xEF\xBB\xBF") + cp(freguesia("161101", "São João", "Areosa", "4900123")), 1, "não é UTF-8 válido"},
+        {"council code not digits", Importacao::Concelhos, cp(QStringLiteral("16x9") + concelho.mid(4)), 1, "4 algarismos"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto r = Importacoes::importar(*bd, c.tipo, escrever(c.tipo, c.conteudo));
+        EXPECT_EQ(r.estado, Importacoes::Resultado::Estado::Recusado);
+        EXPECT_EQ(r.linhaErro, c.linha);
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.motivo))) << r.erro.toStdString();
+        EXPECT_EQ(contar(), 0);
+    }
 }
 
 TEST_F(Importar, councilsFileIntoKindThree)
@@ -212,15 +262,8 @@ TEST_F(Importar, councilsFileIntoKindThree)
     EXPECT_EQ(linha("03", "1609").value(2), "4900 877 Viana do Castelo");
 }
 
-TEST_F(Importar, failureNamesTheLineAndKeepsNothing)
+TEST_F(Importar, aMissingFileIsReported)
 {
-    const QByteArray conteudo = cp(freguesia("161101", "Areosa", "Areosa", "4900123")) + "\n"
-                                + cp(freguesia("", "Sem código", "X", "4900123")) + "\n";
-    const auto r = Importacoes::importar(*bd, Importacao::Freguesias, escrever(Importacao::Freguesias, conteudo));
-    EXPECT_EQ(r.estado, Importacoes::Resultado::Estado::Falhou);
-    EXPECT_EQ(r.linhaErro, 2);
-    EXPECT_EQ(contar(), 0);
-
     const auto semFicheiro = Importacoes::importar(*bd, Importacao::Concelhos, pasta.ficheiro("ender_cm.txt"));
     EXPECT_EQ(semFicheiro.estado, Importacoes::Resultado::Estado::SemFicheiro);
 }

@@ -325,7 +325,7 @@ TEST_F(Janela, hiddenImportCountsAndRepositions)
     QFile f(pasta.ficheiro("ender_jf.txt"));
     f.open(QIODevice::WriteOnly);
     f.write(Cp1252::codifica(QStringLiteral("161105Cardielos").leftJustified(96) + "4900001Cardielos\r\n\r\n"
-                             + QStringLiteral("161106Nogueira") + "\r\n"));
+                             + QStringLiteral("161106Nogueira").leftJustified(96) + "4900002Nogueira\r\n"));
     f.close();
     EXPECT_TRUE(janela->importar(Importacao::Freguesias));
     ASSERT_EQ(mensagens().size(), 1u);
@@ -339,10 +339,13 @@ TEST_F(Janela, hiddenImportCountsAndRepositions)
     EXPECT_EQ(mensagens().back().titulo, "Erro na abertura do ficheiro");
 
     f.open(QIODevice::WriteOnly);
-    f.write("161107Ok\n      \n      Sem codigo\n");
+    f.write(Cp1252::codifica(QStringLiteral("161107Ok").leftJustified(96) + "4900003\n      \n"
+                             + QStringLiteral("      Sem codigo").leftJustified(103) + "\n"));
     f.close();
     EXPECT_FALSE(janela->importar(Importacao::Freguesias));
-    EXPECT_TRUE(mensagens().back().texto.contains("Linha 3 do ficheiro ender_jf.txt")) << mensagens().back().texto.toStdString();
+    EXPECT_EQ(mensagens().back().texto, "O ficheiro ender_jf.txt não foi importado.\n"
+                                        "Linha 3: o código \"\" não tem 6 algarismos (é um ficheiro de concelhos?).\n"
+                                        "Nenhum registo foi gravado.");
     EXPECT_TRUE(linha("02", "161107").isEmpty());
 }
 
