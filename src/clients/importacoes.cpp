@@ -5,7 +5,6 @@
 #include "platform/database.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -29,28 +28,6 @@ QString coluna(const QString &linha, Coluna c)
     if (c.inicio >= linha.size())
         return {};
     return c.largura < 0 ? linha.mid(c.inicio) : linha.mid(c.inicio, c.largura);
-}
-
-// The lines of the file: "\r\n", "\n" or a lone "\r" ends a line, a DOS end-of-file mark ends
-// the file.
-QList<QByteArray> linhasDe(QByteArray dados)
-{
-    const qsizetype fimDos = dados.indexOf('\x1A');
-    if (fimDos >= 0)
-        dados.truncate(fimDos);
-    dados.replace("\r\n", "\n");
-    dados.replace('\r', '\n');
-    QList<QByteArray> linhas = dados.split('\n');
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast(); // the newline after the last line starts no line
-    return linhas;
-}
-
-bool utf8Valido(QByteArrayView bytes)
-{
-    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(d(bytes));
-    return !d.hasError();
 }
 
 bool soDigitos(const QString &t)
@@ -91,19 +68,16 @@ Texto lerTexto(const QByteArray &dados)
         t.recusa = QStringLiteral("o ficheiro está em UTF-16 ou não é texto; grave-o como texto Windows-1252 (ANSI)");
         return t;
     }
-    QByteArrayView corpo(dados);
-    if (corpo.startsWith("\xEF\xBB\xBF")) {
-        corpo = corpo.sliced(3);
-        t.utf8 = true;
-        if (!utf8Valido(corpo)) {
-            t.recusa = QStringLiteral("o ficheiro começa como UTF-8 mas não é UTF-8 válido");
-            return t;
-        }
-    } else {
-        t.utf8 = std::any_of(corpo.begin(), corpo.end(), [](char c) { return quint8(c) >= 0x80; }) && utf8Valido(corpo);
+    if (dados.startsWith("\xEF\xBB\xBF") && !Cp1252::utf8Valido(QByteArrayView(dados).sliced(3))) {
+        t.recusa = QStringLiteral("o ficheiro começa como UTF-8 mas não é UTF-8 válido");
+        return t;
     }
-    for (const QByteArray &l : linhasDe(corpo.toByteArray()))
-        t.linhas << (t.utf8 ? QString::fromUtf8(l) : Cp1252::descodifica(l));
+    const QString texto = Cp1252::descodificaTexto(dados, &t.utf8);
+    QStringList linhas = texto.left(texto.indexOf(u'\x1A')).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             .replace(u'\r', u'\n').split(u'\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast(); // the newline after the last line starts no line
+    t.linhas = linhas;
     return t;
 }
 

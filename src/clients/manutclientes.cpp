@@ -920,6 +920,7 @@ void ManutClientes::CartaoCC(bool apenasFoto)
     QTemporaryDir temporaria;
     QString nome, nif, morada, localidade, postal;
     QImage foto;
+    QString semFoto;
     try {
         if (!temporaria.isValid())
             throw ErroCartao(ErroCartao::FotoNaoGravada, QStringLiteral("Não foi possível criar uma pasta temporária."));
@@ -937,11 +938,15 @@ void ManutClientes::CartaoCC(bool apenasFoto)
             localidade = leitor.ReadAddressField(5);
             postal = leitor.ReadAddressField(6);
         }
-        const QString ficheiro = leitor.SavePhoto(temporaria.path());
-        QString erro;
-        foto = lerImagem(ficheiro, &erro);
-        if (foto.isNull())
-            throw ErroCartao(ErroCartao::SemFoto, erro);
+        // A card without a usable photo still fills the rest, and says the photo is missing.
+        try {
+            const QString ficheiro = leitor.SavePhoto(temporaria.path());
+            foto = lerImagem(ficheiro, &semFoto);
+        } catch (const ErroCartao &e) {
+            if (e.numero() != ErroCartao::SemFoto)
+                throw;
+            semFoto = e.texto();
+        }
         leitor.CloseCard();
     } catch (const ErroCartao &e) {
         // Nothing read is shown: the client stays as it was.
@@ -955,6 +960,12 @@ void ManutClientes::CartaoCC(bool apenasFoto)
         porTexto(m_morada, morada);
         porTexto(m_localidade, localidade);
         seleccionarPostal(0, postal);
+    }
+    if (foto.isNull()) {
+        dialogs().mensagem(QStringLiteral("O cartão não tem uma foto que se possa ler; a foto do cliente fica como estava.\n%1")
+                               .arg(semFoto),
+                           QStringLiteral("Leitura do Cartão do Cidadão"), Icone::Informacao);
+        return;
     }
     mostrarFoto(foto);
 }

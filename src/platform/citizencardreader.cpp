@@ -1,5 +1,6 @@
 #include "platform/citizencardreader.h"
 #include "platform/caminhos.h"
+#include "platform/cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,8 @@ void CitizenCardReader::OpenCard()
     if (!f.open(QIODevice::ReadOnly))
         throw ErroCartao(ErroCartao::CartaoIlegivel,
                          QStringLiteral("Não foi possível ler o cartão: %1").arg(f.errorString()));
-    const QString texto = QString::fromUtf8(f.readAll());
+    // Card files come from other programs: UTF-8 when the bytes are UTF-8, else Windows-1252.
+    const QString texto = Cp1252::descodificaTexto(f.readAll());
 
     enum class Seccao { Nenhuma, Identidade, Morada, Foto, Leitor } seccao = Seccao::Nenhuma;
     int numeroLinha = 0;

@@ -1,6 +1,8 @@
 #include "platform/cp1252.h"
 
 #include <QList>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -52,4 +54,22 @@ QString Cp1252::recusa(const QString &campo, QStringView texto, const QString &f
                                   "Substitua-o e grave de novo; nada foi gravado.")
                 .arg(campo, QString::fromUcs4(&c, 1), ficheiro);
     return {};
+}
+
+bool Cp1252::utf8Valido(QByteArrayView bytes)
+{
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(d(bytes));
+    return !d.hasError();
+}
+
+QString Cp1252::descodificaTexto(QByteArrayView bytes, bool *eraUtf8)
+{
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView corpo = bom ? bytes.sliced(3) : bytes;
+    const bool utf8 = utf8Valido(corpo)
+                      && (bom || std::any_of(corpo.begin(), corpo.end(), [](char c) { return quint8(c) >= 0x80; }));
+    if (eraUtf8)
+        *eraUtf8 = utf8;
+    return utf8 ? QString::fromUtf8(corpo) : descodifica(bytes);
 }

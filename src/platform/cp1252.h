@@ -15,6 +15,11 @@ int codigo(char32_t caracter);
 // One byte per character (a character outside the Basic Multilingual Plane is one "?").
 QByteArray codifica(QStringView texto);
 QString descodifica(QByteArrayView bytes);
+// True when the bytes are valid UTF-8.
+bool utf8Valido(QByteArrayView bytes);
+// Text another program wrote: UTF-8 (its byte-order mark dropped) when the bytes are valid UTF-8,
+// else Windows-1252, so neither is ever read garbled. `eraUtf8` tells which was taken.
+QString descodificaTexto(QByteArrayView bytes, bool *eraUtf8 = nullptr);
 // Empty when the code page holds every character of `texto`; else the message that refuses to
 // write it, naming the field and the first character the file `ficheiro` cannot hold (written as
 // "?" it would be lost without a word).

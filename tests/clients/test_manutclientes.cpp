@@ -3,6 +3,7 @@
 #include "support/teclado.h"
 #include "clients/manutclientes.h"
 #include "clients/proccliente.h"
+#include "platform/cp1252.h"
 #include "platform/beep.h"
 #include "platform/citizencardreader.h"
 #include "platform/fotos.h"
@@ -94,11 +95,12 @@ struct ClientesJanela : ::testing::Test {
     int clientes() { return bd->scalar("SELECT COUNT(*) FROM Clientes").toInt(); }
     Recordset &rs() { return *programa().bd.RsClientes; }
     QString painel() { return controlo<QGroupBox>("Painel(1)")->title(); }
-    void escreverCartao(const QString &texto)
+    void escreverCartao(const QString &texto) { escreverBytesCartao(texto.toUtf8()); }
+    void escreverBytesCartao(const QByteArray &bytes)
     {
         QFile f(CitizenCardReader::cartaoNaPasta(pasta.dir.path()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.toUtf8());
+        f.write(bytes);
     }
 };
 
@@ -391,6 +393,18 @@ TEST_F(ClientesJanela, searchPicksAClientThroughTheDialog)
     EXPECT_EQ(texto("Código"), "0002");
     EXPECT_EQ(texto("Nome"), "Tiago Gonçalves Alpoim");
     EXPECT_EQ(rs().sql(), ConsultaClientes::PorCodigo);
+}
+
+TEST_F(ClientesJanela, aCardWithoutAPhotoFillsTheRestAndSaysThePhotoIsMissing)
+{
+    procurarCodigo("0002");
+    escreverBytesCartao(Cp1252::codifica(QStringLiteral("[Identidade]\n1=JOÃO SEM FOTO\n9=111\n")));
+    premir("CartãoCC");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.startsWith("O cartão não tem uma foto que se possa ler"));
+    EXPECT_EQ(texto("Nome"), "JOÃO SEM FOTO"); // a Windows-1252 card reads right
+    EXPECT_EQ(texto("NContrib"), "111");
+    EXPECT_TRUE(janela->foto().isNull());
 }
 
 TEST_F(ClientesJanela, cardReadingFillsSixValuesAndThePhoto_aFailingReaderChangesNothing)

@@ -1,4 +1,5 @@
 #include "platform/citizencardreader.h"
+#include "platform/cp1252.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,6 +54,19 @@ TEST_F(Cartao, readsIdentityAndAddressItemsByIndex_asTheCardHoldsThem)
         FAIL() << "a released card still read";
     } catch (const ErroCartao &e) {
         EXPECT_EQ(e.numero(), ErroCartao::CartaoFechado);
+    }
+}
+
+TEST_F(Cartao, aWindows1252CardReadsAsTheTextItHolds)
+{
+    const QString texto = QStringLiteral("[Identidade]\r\n1=MARIA DA CONCEIÇÃO\r\n[Morada]\r\n5=GUIMARÃES\r\n");
+    for (const QByteArray &dados : {Cp1252::codifica(texto), texto.toUtf8(), QByteArray("\xEF\xBB\xBF") + texto.toUtf8()}) {
+        escrever(QStringLiteral("cartaocidadao.txt"), dados);
+        CitizenCardReader leitor(cartao());
+        leitor.OpenCard();
+        EXPECT_EQ(leitor.ReadField(1), QStringLiteral("MARIA DA CONCEIÇÃO"));
+        EXPECT_EQ(leitor.ReadAddressField(5), QStringLiteral("GUIMARÃES"));
+        leitor.CloseCard();
     }
 }
 
