@@ -1,4 +1,5 @@
 #include "clients/proccliente.h"
+#include "core/modulogeral.h"
 
 #include "clients/fichacliente.h"
 #include "core/programa.h"
@@ -17,9 +18,7 @@ namespace ProcuraClientes {
 
 QString padrao(const QString &texto)
 {
-    if (texto.startsWith(QLatin1Char('*')) || texto.endsWith(QLatin1Char('*')))
-        return texto;
-    return QLatin1Char('*') + texto + QLatin1Char('*');
+    return PadraoProcura(texto);
 }
 
 std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
@@ -39,7 +38,7 @@ std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
         coluna = QStringLiteral("NIF");
         break;
     }
-    Statement st = bd.prepare(QStringLiteral("SELECT Código, Nome FROM Clientes WHERE %1 LIKE ? ORDER BY %2, Código")
+    Statement st = bd.prepare(QStringLiteral("SELECT Código, Nome FROM Clientes WHERE RTRIM(%1) LIKE ? ORDER BY %2, Código")
                                   .arg(coluna, ordem));
     st.bind(1, padrao(texto));
     std::vector<Linha> r;

@@ -330,3 +330,13 @@ void OrdenaGrelha(QTableWidget *grelha, int coluna)
 void RepoeImpressora(const QString &)
 {
 }
+
+QString PadraoProcura(const QString &texto)
+{
+    QString t = texto;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    if (t.startsWith(u'*') || t.endsWith(u'*'))
+        return t;
+    return u'*' + t + u'*';
+}

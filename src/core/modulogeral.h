@@ -30,6 +30,10 @@ bool TeclaNumerica(const QKeyEvent *tecla);
 // 32, 33, 35-38, 40-93, 97-125 or 160-255, and trimmed again. A character the code page cannot
 // hold counts as "?" and stays.
 QString FiltraTexto(const QString &texto);
+// What an operator typed into a search box as an old-wildcard pattern: "*text*", unless the text
+// starts or ends with "*" itself; trailing blanks are dropped, as the searches compare the stored
+// values without theirs (the program stores some texts with one).
+QString PadraoProcura(const QString &texto);
 // The same on the text of a field; the field itself is not changed.
 QString FiltraTexto(const QWidget *campo);
 

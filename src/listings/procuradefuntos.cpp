@@ -1,5 +1,6 @@
 #include "listings/procuradefuntos.h"
 
+#include "core/modulogeral.h"
 #include "core/programa.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -43,10 +44,7 @@ const ProcuraDefuntos::Tipo &ProcuraDefuntos::tipo(int k)
 
 QString ProcuraDefuntos::padrao(const QString &texto)
 {
-    const QChar estrela = QLatin1Char('*');
-    if (texto.startsWith(estrela) || texto.endsWith(estrela))
-        return texto;
-    return estrela + texto + estrela;
+    return PadraoProcura(texto);
 }
 
 QString ProcuraDefuntos::consulta(int k)
@@ -54,7 +52,8 @@ QString ProcuraDefuntos::consulta(int k)
     k = tipoValido(k);
     // Equal names keep code order, so the same search always lists the same way.
     const QString ordem = k == 1 ? QStringLiteral(" ORDER BY Código") : QStringLiteral(" ORDER BY Nome, Código");
-    return QStringLiteral("SELECT Código, Nome FROM Defuntos WHERE %1 LIKE ?").arg(tipo(k).campo) + ordem;
+    // Stored values may end in a blank (the program saves some so): compared without it.
+    return QStringLiteral("SELECT Código, Nome FROM Defuntos WHERE RTRIM(%1) LIKE ?").arg(tipo(k).campo) + ordem;
 }
 
 ProcuraDefuntos::Resultado ProcuraDefuntos::procurar(Database &bd, int k, const QString &texto)

@@ -1,3 +1,4 @@
+#include "clients/fichacliente.h"
 #include "clients/proccliente.h"
 #include "support/pastaprograma.h"
 
@@ -119,6 +120,25 @@ TEST_F(ProcuraCliente, aPickLeavesRsClientesOnTheClient_whateverQueryItHeld)
     EXPECT_EQ(programa().bd.RsClientes->text("Código"), "003");
     EXPECT_EQ(programa().bd.RsClientes->recordCount(), 5); // every client, for the caller's navigation
     EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+}
+
+TEST_F(ProcuraCliente, endsWithFindsValuesTheProgramSavedWithATrailingBlank)
+{
+    FichaCliente f;
+    f.codigo = QStringLiteral("020");
+    f.nome = QStringLiteral("Rosa Final");
+    f.telemovel = QStringLiteral("969 555 020");
+    auto rs = Recordset::open(*programa().bd.BDComum, QStringLiteral("SELECT * FROM Clientes"), Recordset::Tipo::Dynaset);
+    rs->addNew();
+    f.escrever(*rs);
+    rs->update();
+    Statement st = programa().bd.BDComum->prepare(QStringLiteral("SELECT Telemóvel FROM Clientes WHERE Código = '020'"));
+    ASSERT_TRUE(st.step());
+    ASSERT_EQ(st.column(0).toString(), "969 555 020 "); // as the program stores it
+    procurar(3, "*020");
+    EXPECT_EQ(coluna(0), QStringList{"020"});
+    procurar(3, "*555 020 ");
+    EXPECT_EQ(coluna(0), QStringList{"020"});
 }
 
 TEST_F(ProcuraCliente, blankRowsAndVanishedClients)

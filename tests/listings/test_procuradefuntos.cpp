@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 6 Distrito (stored with a trailing blank)
         Caso{6, "Porto", Porto},
         Caso{6, "*d'Alva ", {"D'OR-01"}},
+        // suffix searches compare without the stored values' trailing blank
+        Caso{6, "*d'Alva", {"D'OR-01"}},
+        Caso{4, "*do_Monte", {"D'OR-01"}},
+        Caso{5, "*d'Arcos", {"D'OR-01"}},
         // 7 Causa/Morte
         Caso{7, "Alzheimer", {"2025-015", "2026-012", "2026-005"}},
         Caso{7, "50%", {"D'OR-01"}},
