@@ -6,6 +6,48 @@
 
 #include <algorithm>
 
+namespace {
+// The date of a stored "yyyy-MM-dd[ HH:mm:ss]" read by hand: the list reads two a row, and the
+// general reader's patterns are its slowest part over a long history.
+QDate dataGuardada(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        auto num = [&](int i, int n) {
+            int r = 0;
+            for (int k = i; k < i + n; ++k) {
+                const char16_t c = s.at(k).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                r = r * 10 + (c - u'0');
+            }
+            return r;
+        };
+        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+            const int a = num(0, 4), m = num(5, 2), d = num(8, 2);
+            if (a >= 0 && m >= 0 && d >= 0)
+                return QDate(a, m, d);
+        }
+    }
+    return FormaBD::lerData(v);
+}
+
+QString dataTexto(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    QString t(10, u'-');
+    auto poe = [&](int i, int n, int v) {
+        for (int k = i + n - 1; k >= i; --k, v /= 10)
+            t[k] = QChar(u'0' + v % 10);
+    };
+    poe(0, 2, d.day());
+    poe(3, 2, d.month());
+    poe(6, 4, d.year());
+    return t;
+}
+} // namespace
+
 FiltrosFichas FiltrosFichas::predefinidos(const QDate &hoje)
 {
     FiltrosFichas f;
@@ -66,12 +108,12 @@ void GrelhaFichas::visualizar(Database &bd, const FiltrosFichas &f)
     auto texto = [&](int i) { return st.column(i).toString(); };
     while (st.step()) {
         LinhaFicha l;
-        const QDateTime obito = FormaBD::lerDataHora(st.column(3));
+        const QDate obito = dataGuardada(st.column(3));
         l.celulas = QStringList{texto(0),
                                 texto(1),
                                 texto(2),
-                                obito.isValid() ? obito.toString(QStringLiteral("dd-MM-yyyy")) : QString(),
-                                idade(FormaBD::lerData(st.column(4)), obito.date()),
+                                dataTexto(obito),
+                                idade(dataGuardada(st.column(4)), obito),
                                 texto(5),
                                 texto(6),
                                 QStringLiteral(" "),
