@@ -35,6 +35,8 @@ const QString ListaFichas::NomeJanela = QStringLiteral("Lista_Fichas");
 
 namespace {
 constexpr int TwipsPorPixel = 15;
+// The grid's columns keep their proportions, widened for today's larger screen font.
+constexpr int TwipsPorPixelGrelha = 10;
 constexpr int LinhasVazias = 14; // what the grid shows before a list
 
 ListaFichas::FabricaPagina &fabrica()
@@ -241,12 +243,14 @@ void ListaFichas::montar()
     m_listagem->setObjectName(QStringLiteral("Listagem"));
     m_listagem->setModel(m_modelo);
     m_listagem->verticalHeader()->hide();
-    m_listagem->verticalHeader()->setDefaultSectionSize(18);
+    m_listagem->verticalHeader()->setDefaultSectionSize(m_listagem->fontMetrics().height() + 4);
+    m_listagem->horizontalHeader()->setStretchLastSection(true);
+    m_listagem->setWordWrap(false);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionMode(QAbstractItemView::NoSelection);
     m_listagem->horizontalHeader()->setSectionsClickable(true);
     for (size_t c = 0; c < GrelhaFichas::larguras().size(); ++c)
-        m_listagem->setColumnWidth(int(c), GrelhaFichas::larguras()[c] / TwipsPorPixel);
+        m_listagem->setColumnWidth(int(c), GrelhaFichas::larguras()[c] / TwipsPorPixelGrelha);
     connect(m_listagem, &QTableView::clicked, this, [this](const QModelIndex &i) { marcar(i.row()); });
     connect(m_listagem->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListaFichas::ordenar);
 
@@ -288,7 +292,8 @@ void ListaFichas::montar()
     raiz->addLayout(topo);
     raiz->addWidget(m_listagem, 1);
     raiz->addLayout(fundo);
-    resize(9255 / TwipsPorPixel + 140, 5640 / TwipsPorPixel + 120);
+    m_listagem->setMinimumWidth(9135 / TwipsPorPixelGrelha + 160);
+    resize(9135 / TwipsPorPixelGrelha + 200, 5640 / TwipsPorPixel + 160);
 }
 
 FiltrosFichas ListaFichas::filtros() const
