@@ -131,9 +131,11 @@ QStringList EtiquetasDuasColunas(const GrelhaFichas &grelha, Database &bdComum, 
             }
         }
     } catch (...) {
+        p.setFontBold(false);
         p.EndDoc();
         throw;
     }
+    p.setFontBold(false);
     p.EndDoc();
     return saltados;
 }

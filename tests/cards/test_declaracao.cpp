@@ -322,4 +322,26 @@ TEST_F(Declaracao, aFailedReadStopsTheRunWithItsNumberAndLeavesNoHalfJob)
     EXPECT_EQ(m.at(0).texto, QStringLiteral("Erro 'FichaObitoImpressoOficial' Código: %1").arg(r.erro));
 }
 
+TEST_F(Declaracao, aThousandMarkedRowsPrintAThousandWholeJobs)
+{
+    {
+        Transaction t(bd());
+        for (int i = 1; i <= 999; ++i)
+            processo({{"Código", QStringLiteral("M%1").arg(i)}, {"Nome", QStringLiteral("Nome %1").arg(i)}});
+        t.commit();
+    }
+    GrelhaFichas g;
+    for (int i = 1; i <= 1000; ++i) {
+        LinhaFicha l;
+        l.celulas = QStringList{QStringLiteral("M%1").arg(i), {}, {}, {}, {}, {}, {}, "S"};
+        g.acrescentar(l);
+    }
+    const ResultadoImpressao r = imprimirFichas(g, pg, imprimirDeclaracaoDe);
+    EXPECT_EQ(r.impressas, 999);
+    EXPECT_EQ(r.saltados, QStringList{"M1000"});
+    EXPECT_EQ(pg.trabalhos(), 999);
+    EXPECT_EQ(pg.trabalhosTerminados(), 999);
+    EXPECT_FALSE(pg.trabalhoAberto());
+}
+
 } // namespace

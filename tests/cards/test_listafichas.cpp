@@ -214,6 +214,17 @@ TEST_F(JanelaFichas, printsByTheModeSetLast_labelsByTheListingType)
     EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.endsWith("\nP1\nP3"));
 }
 
+TEST_F(JanelaFichas, aFailedQueryShowsItsNumberAndKeepsTheList)
+{
+    clicar("Visualizar");
+    bd().exec("ALTER TABLE Defuntos RENAME TO Outra");
+    clicar("Visualizar");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.startsWith(" Erro ListaFichas: (visualizar): "));
+    EXPECT_EQ(n(), "5");
+    EXPECT_EQ(celula(4, 0), "P5");
+}
+
 TEST_F(JanelaFichas, completeCardNotYetRegisteredSaysSo)
 {
     FichaOficial = 0;
