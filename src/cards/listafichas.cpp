@@ -384,11 +384,8 @@ void ListaFichas::ordenar(int coluna)
     static_cast<ModeloFichas *>(m_modelo)->recarregar();
 }
 
-void ListaFichas::mostrarMensagens(const QStringList &saltados, int erro, const QString &rotina)
+void ListaFichas::mostrarMensagens(const ResultadoImpressao &r, const QString &rotina)
 {
-    ResultadoImpressao r;
-    r.saltados = saltados;
-    r.erro = erro;
     for (const MensagemImpressao &m : mensagensImpressao(r, rotina))
         dialogs().mensagem(m.texto, m.titulo, m.titulo.isEmpty() ? Icone::Nenhum : Icone::Exclamacao);
 }
@@ -418,21 +415,27 @@ void ListaFichas::Imprimir()
         pagina = fabrica() ? fabrica()()
                            : std::shared_ptr<PrinterPage>(criarPrinterPage(impressoraPredefinida(), programa().PastaDados));
         if (!etiquetas) {
-            const ResultadoImpressao r = imprimirFichas(m_grelha, *pagina, ficha);
-            for (const MensagemImpressao &m : mensagensImpressao(r, rotina))
-                dialogs().mensagem(m.texto, m.titulo, m.titulo.isEmpty() ? Icone::Nenhum : Icone::Exclamacao);
+            mostrarMensagens(imprimirFichas(m_grelha, *pagina, ficha), rotina);
         } else if (item == EtiquetaDuasColunas) {
             Programa &p = programa();
             if (!p.bd.BDComum)
                 throw DbError(3420, QStringLiteral("A base de dados dos clientes não está aberta."));
-            mostrarMensagens(EtiquetasDuasColunas(m_grelha, *p.bd.BDComum, *pagina), 0, rotina);
+            // Every code of no client in one message, after the labels of the others went out.
+            const QStringList saltados = EtiquetasDuasColunas(m_grelha, *p.bd.BDComum, *pagina);
+            if (!saltados.isEmpty())
+                dialogs().mensagem(QStringLiteral("Não encontrei o Cliente:\n") + saltados.join(QLatin1Char('\n')),
+                                   QStringLiteral("Problemas na Facturação"), Icone::Exclamacao);
         } else {
             EtiquetasFolhaA4(m_grelha, item, *pagina);
         }
     } catch (const DbError &e) {
-        mostrarMensagens({}, e.numero(), rotina);
+        ResultadoImpressao r;
+        r.erro = e.numero();
+        mostrarMensagens(r, rotina);
     } catch (const PrinterError &e) {
-        mostrarMensagens({}, e.numero(), rotina);
+        ResultadoImpressao r;
+        r.erro = e.numero();
+        mostrarMensagens(r, rotina);
     }
 }
 

@@ -11,6 +11,7 @@
 // "DesSel(1)", "Inserir", "Imprimir", "Sair".
 
 #include "cards/grelhafichas.h"
+#include "cards/impressaofichas.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -65,7 +66,7 @@ private:
     void actualizarGrelha();
     void actualizarModo();
     void habilitarProcesso(bool habilitar);
-    void mostrarMensagens(const QStringList &saltados, int erro, const QString &rotina);
+    void mostrarMensagens(const ResultadoImpressao &r, const QString &rotina);
 
     GrelhaFichas m_grelha;
     QAbstractTableModel *m_modelo = nullptr;

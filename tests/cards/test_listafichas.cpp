@@ -211,7 +211,8 @@ TEST_F(JanelaFichas, printsByTheModeSetLast_labelsByTheListingType)
     clicar("Imprimir");
     EXPECT_EQ(pg->trabalhos(), 0);
     ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
-    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.endsWith("\nP1\nP3"));
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].texto, "Não encontrei o Cliente:\nP1\nP3");
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].titulo, "Problemas na Facturação");
 }
 
 TEST_F(JanelaFichas, aFailedQueryShowsItsNumberAndKeepsTheList)
