@@ -1,3 +1,4 @@
+#include "cards/listafichas.h"
 #include "clients/manutclientes.h"
 #include "clients/manutenderecos.h"
 #include "core/arranque.h"
@@ -14,6 +15,7 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutEndereços"), [] { return new ManutEnderecos; });
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
+    Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,74 @@
+#include "cards/impressaofichas.h"
+
+#include "platform/dberror.h"
+#include "platform/printerpage.h"
+
+ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagina, const ImpressaoFicha &ficha)
+{
+    ResultadoImpressao r;
+    for (const LinhaFicha &l : grelha.linhas()) {
+        if (!l.marcada() || l.tipo != LinhaFicha::Tipo::Processo)
+            continue;
+        const QString codigo = l.codigo().trimmed();
+        if (codigo.isEmpty()) {
+            r.saltados << codigo;
+            continue;
+        }
+        try {
+            if (ficha(pagina, codigo) == ResultadoFicha::Impressa)
+                ++r.impressas;
+            else
+                r.saltados << codigo;
+            pagina.EndDoc();
+        } catch (const DbError &e) {
+            r.erro = e.numero();
+            r.textoErro = e.texto();
+        } catch (const PrinterError &e) {
+            r.erro = e.numero();
+            r.textoErro = e.mensagem();
+        }
+        if (r.erro) {
+            // What was drawn of this process is sent as it is rather than kept for the next job.
+            try {
+                pagina.EndDoc();
+            } catch (const PrinterError &) {
+            }
+            break;
+        }
+    }
+    return r;
+}
+
+std::vector<MensagemImpressao> mensagensImpressao(const ResultadoImpressao &r, const QString &rotina)
+{
+    std::vector<MensagemImpressao> m;
+    if (r.erro)
+        m.push_back({QStringLiteral("Erro '%1' Código: %2").arg(rotina).arg(r.erro), QString()});
+    if (!r.saltados.isEmpty()) {
+        QStringList linhas;
+        for (const QString &c : r.saltados)
+            linhas << (c.isEmpty() ? QStringLiteral("(em branco)") : c);
+        m.push_back({QStringLiteral("Não foram impressos os processos seguintes (código em branco ou sem processo):\n") +
+                         linhas.join(QStringLiteral("\n")),
+                     QStringLiteral("Impressão de Fichas")});
+    }
+    return m;
+}
+
+namespace {
+ImpressaoFicha &registada()
+{
+    static ImpressaoFicha f;
+    return f;
+}
+}
+
+void FichaCompleta::registar(ImpressaoFicha ficha)
+{
+    registada() = std::move(ficha);
+}
+
+const ImpressaoFicha &FichaCompleta::impressao()
+{
+    return registada();
+}
