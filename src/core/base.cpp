@@ -284,9 +284,9 @@ QMdiSubWindow *Base::subJanelaDe(const QWidget *janela) const
     return nullptr;
 }
 
-QWidget *Base::mostrarJanela(const QString &nome, Estado estado)
+QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &legenda)
 {
-    QWidget *w = Janelas::obter(nome);
+    QWidget *w = Janelas::obter(nome, legenda);
     if (!w)
         return nullptr;
     QWidget *moldura = w;
@@ -343,14 +343,15 @@ void Base::clicar(const QString &botao)
 
 void Base::executar(const EntradaMenu &e)
 {
+    const QString legenda = QString(e.texto).remove(u'&');
     switch (e.accao) {
     case AccaoMenu::Nenhuma:
         return;
     case AccaoMenu::RestaurarJanela:
-        mostrarJanela(e.alvo, Estado::Normal);
+        mostrarJanela(e.alvo, Estado::Normal, legenda);
         return;
     case AccaoMenu::MostrarJanela:
-        mostrarJanela(e.alvo, Estado::Mostrar);
+        mostrarJanela(e.alvo, Estado::Mostrar, legenda);
         return;
     case AccaoMenu::EditorTabelas:
         Tabelas::editar(e.valor, this);
@@ -377,7 +378,7 @@ void Base::executar(const EntradaMenu &e)
     case AccaoMenu::FichasObito:
         // Set before the list opens: an open list keeps its caption but prints the new kind.
         FichaOficial = static_cast<quint8>(e.valor);
-        mostrarJanela(QStringLiteral("Lista_Fichas"), Estado::Mostrar);
+        mostrarJanela(QStringLiteral("Lista_Fichas"), Estado::Mostrar, legenda);
         return;
     case AccaoMenu::Acerca:
         mostrarAcerca();

@@ -45,7 +45,9 @@ public:
     // The registered window `nome`, created on first use, as a child of the frame (a dialog stays
     // a window of its own), shown in the state asked and brought forward. Nullptr, after the
     // registry's message, when nobody registered it.
-    QWidget *mostrarJanela(const QString &nome, Estado estado = Estado::Mostrar);
+    // `legenda` is how the operator knows the window (the menu entry's caption), for the message
+    // when it is not in this version.
+    QWidget *mostrarJanela(const QString &nome, Estado estado = Estado::Mostrar, const QString &legenda = {});
 
     QMdiArea *areaJanelas() const { return m_area; }
     QMdiSubWindow *subJanelaDe(const QWidget *janela) const;

@@ -35,13 +35,14 @@ QWidget *Janelas::existente(const QString &nome)
     return it == registos().constEnd() ? nullptr : it->janela.data();
 }
 
-QWidget *Janelas::obter(const QString &nome)
+QWidget *Janelas::obter(const QString &nome, const QString &legenda)
 {
     Registo &r = registos()[nome];
     if (r.janela)
         return r.janela;
     if (!r.fabrica) {
-        dialogs().mensagem(QStringLiteral("A janela \"%1\" ainda não está disponível nesta versão do programa.").arg(nome),
+        dialogs().mensagem(QStringLiteral("A janela \"%1\" ainda não está disponível nesta versão do programa.")
+                               .arg(legenda.isEmpty() ? nome : legenda),
                            QStringLiteral("Abertura de janelas"), Icone::Informacao);
         return nullptr;
     }

@@ -14,8 +14,10 @@ using Fabrica = std::function<QWidget *()>;
 
 void registar(const QString &nome, Fabrica fabrica);
 bool registada(const QString &nome);
-// The window, created on first use; nullptr (after the message) when nobody registered it.
-QWidget *obter(const QString &nome);
+// The window, created on first use; nullptr (after the message) when nobody registered it. The
+// message names the window by `legenda`, the caption the operator knows it by (its menu entry),
+// or by its name when none is given.
+QWidget *obter(const QString &nome, const QString &legenda = {});
 // The window if it already exists, without creating it.
 QWidget *existente(const QString &nome);
 // Forgets every window made (for tests and the end of the program).

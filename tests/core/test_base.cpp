@@ -341,7 +341,9 @@ TEST_F(BaseTeste, windowNobodyRegistered_saysSo_andOpensNothing)
     Janelas::registar("ProTexto2", {});
     escolher("Menu_Escritório", 0);
     ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
-    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.contains("ProTexto2"));
+    // Named as the operator knows it: the menu entry's caption.
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].texto,
+              "A janela \"Processador Textos Base\" ainda não está disponível nesta versão do programa.");
     EXPECT_TRUE(base().areaJanelas()->subWindowList().isEmpty());
 }
 
