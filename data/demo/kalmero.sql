@@ -1,9 +1,11 @@
 -- Demo lookup lists, clients and account movements of an invented agency. The operator
--- "Teresa Vilaça" logs in with the code 135790 and may see client accounts.
+-- "Teresa Vilaça" logs in with the code 135790 and may see client accounts; "Rui Pacheco"
+-- logs in with 975310 and may not.
 -- Every name, place and number is invented.
 
 INSERT INTO Tabelas (Tipo, Designação, Valor, valor2, valor3) VALUES
     (11, 'Teresa Vilaça', 135790, '1111111111', '111111111111111111111111'),
+    (11, 'Rui Pacheco', 975310, '1111111111', '101111111111111111111111'),
     (12, 'Vale do Lima', 0, NULL, NULL),
     (12, 'Serra', 0, NULL, NULL),
     (12, 'Litoral', 0, NULL, NULL),

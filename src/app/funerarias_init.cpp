@@ -5,6 +5,7 @@
 // supervisor's code is the installation's own: given, or drawn at random and printed once.
 
 #include "core/criadorbasesdados.h"
+#include "core/demonstracao.h"
 #include "core/programa.h"
 #include "core/supervisor.h"
 #include "platform/database.h"
@@ -123,6 +124,13 @@ int main(int argc, char **argv)
     if (!criador.criar()) {
         escreverErro(criador.erro());
         return 1;
+    }
+    if (demo) {
+        QString erro;
+        if (!Demonstracao::escreverFicheiros(pastas.first(), &erro)) {
+            escreverErro(erro);
+            return 1;
+        }
     }
     std::printf("Bases de dados criadas em %s%s.\n",
                 QDir::toNativeSeparators(QDir(pastas.first()).absolutePath()).toLocal8Bit().constData(),

@@ -552,7 +552,7 @@ TEST_F(BaseTeste, backupAndRestore_copyTheDatabasesIntoSeg_thenStartTheTool_andE
             EXPECT_EQ(pergunta.texto, "O TALV irá ser encerrado para poder executar a segurança de dados\n"
                                       "Tem a certeza que deseja continuar?");
         }
-        for (const QString &nome : {"Kalmero.db", "funerar1.db", "funeconf.db", "funender.db"})
+        for (const QString &nome : QStringList{"Kalmero.db", "funerar1.db", "funeconf.db", "funender.db"})
             EXPECT_EQ(conteudo(pasta.ficheiro("seg/" + nome)), conteudo(pasta.ficheiro(nome))) << nome.toStdString();
         EXPECT_EQ(QFile::exists(pasta.ficheiro("seg/factura.db")), reposicao);
         EXPECT_FALSE(QFile::exists(pasta.ficheiro("seg/forneced.db")));

@@ -1,4 +1,6 @@
 #include "core/criadorbasesdados.h"
+#include "core/dadosconfig.h"
+#include "core/demonstracao.h"
 #include "core/supervisor.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -149,15 +151,17 @@ TEST_F(PastaCriada, demoData_coversEveryKindAndHangsTogether)
     for (int tipo : {12, 13, 14, 15, 31, 32, 33, 34, 35})
         EXPECT_GT(numero(*comum, QStringLiteral("SELECT COUNT(*) FROM Tabelas WHERE Tipo = ?"), {tipo}), 0) << tipo;
 
-    // One operator, who may use this program and see client accounts.
-    auto st = comum->prepare(QStringLiteral("SELECT Designação, Valor, valor2, valor3 FROM Tabelas WHERE Tipo = 11"));
-    ASSERT_TRUE(st.step());
-    const QString codigo = st.column(1).toString(), valor2 = st.column(2).toString(), valor3 = st.column(3).toString();
-    EXPECT_FALSE(st.column(0).toString().trimmed().isEmpty());
-    EXPECT_TRUE(codigo.size() >= 1 && codigo.size() <= 6) << codigo.toStdString();
-    EXPECT_TRUE(valor2.size() < 10 || valor2.at(9) != u'0');
-    ASSERT_EQ(valor3.size(), 24);
-    EXPECT_EQ(valor3.at(1), u'1');
+    // Two operators who may use this program: the first may see client accounts, the second not.
+    auto st = comum->prepare(QStringLiteral("SELECT Designação, Valor, valor2, valor3 FROM Tabelas WHERE Tipo = 11 ORDER BY Item"));
+    for (const QChar contas : {u'1', u'0'}) {
+        ASSERT_TRUE(st.step());
+        const QString codigo = st.column(1).toString(), valor2 = st.column(2).toString(), valor3 = st.column(3).toString();
+        EXPECT_FALSE(st.column(0).toString().trimmed().isEmpty());
+        EXPECT_TRUE(codigo.size() >= 1 && codigo.size() <= 6) << codigo.toStdString();
+        EXPECT_TRUE(valor2.size() < 10 || valor2.at(9) != u'0');
+        ASSERT_EQ(valor3.size(), 24);
+        EXPECT_EQ(valor3.at(1), contas);
+    }
     EXPECT_FALSE(st.step());
 
     // Clients: their postal code, zone, salesperson and bank name lookup entries of the right kind,
@@ -255,6 +259,51 @@ TEST_F(PastaCriada, newItemNumbers_areAboveEveryNumberEverGiven)
     EXPECT_GT(comum->lastInsertRowid(), ultimo);
     // Rows the lookup editor adds take the table's defaults for the other columns.
     EXPECT_EQ(numero(*comum, QStringLiteral("SELECT Valor FROM Tabelas WHERE Designação = 'NOVA CAUSA'")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PastaCriada, demoFiles_settingsVariableNamesAndPhotos_neverOverwritten)
+{
+    criar(true);
+    ASSERT_TRUE(QDir().mkpath(QDir(pasta()).filePath(QStringLiteral("fotosD"))));
+    ASSERT_TRUE(QDir().mkpath(QDir(pasta()).filePath(QStringLiteral("fotosC"))));
+    QString erro;
+    ASSERT_TRUE(Demonstracao::escreverFicheiros(pasta(), &erro)) << erro.toStdString();
+
+    const auto config = DadosConfig::ler(DadosConfig::caminhoFicheiro(pasta()));
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->PrazoExumação, 5);
+    EXPECT_EQ(config->EmitirExumação, 2);
+    EXPECT_EQ(config->NecrologiaNome, QStringLiteral("Necrologia.html"));
+    EXPECT_EQ(config->Reservado2, 400);
+
+    QFile varnomes(QDir(pasta()).filePath(QStringLiteral("Varnomes.txt")));
+    ASSERT_TRUE(varnomes.open(QIODevice::ReadOnly));
+    const QByteArray linhas = varnomes.readAll();
+    EXPECT_EQ(linhas.count("\r\n"), 16);
+    EXPECT_TRUE(linhas.startsWith("Igreja da missa\r\nPadre\r\n"));
+
+    // JPEG under the ".bmp" names, for processes and clients.
+    int fotos = 0;
+    for (const QString &sub : {QStringLiteral("fotosD"), QStringLiteral("fotosC")})
+        for (const QFileInfo &f : QDir(QDir(pasta()).filePath(sub)).entryInfoList(QDir::Files)) {
+            EXPECT_TRUE(f.fileName().endsWith(QStringLiteral(".bmp")));
+            QFile foto(f.filePath());
+            ASSERT_TRUE(foto.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(foto.read(3) == QByteArray("\xFF\xD8\xFF")) << f.fileName().toStdString();
+            ++fotos;
+        }
+    EXPECT_EQ(fotos, 12);
+
+    // A second run leaves what is there.
+    DadosConfig outra = *config;
+    outra.PrazoExumação = 9;
+    ASSERT_TRUE(outra.gravar(DadosConfig::caminhoFicheiro(pasta())));
+    ASSERT_TRUE(Demonstracao::escreverFicheiros(pasta(), &erro));
+    EXPECT_EQ(DadosConfig::ler(DadosConfig::caminhoFicheiro(pasta()))->PrazoExumação, 9);
 }
 
 } // namespace

@@ -15,8 +15,9 @@ TEST_P(DinheiroLeitura, readsTypedAmounts)
 {
     const auto lido = Dinheiro::le(QString::fromUtf8(GetParam().texto));
     ASSERT_EQ(lido.has_value(), GetParam().dezMilesimos.has_value());
-    if (lido)
+    if (lido) {
         EXPECT_EQ(lido->dezMilesimos(), *GetParam().dezMilesimos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

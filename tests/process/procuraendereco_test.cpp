@@ -48,8 +48,9 @@ TEST_F(Procuras, byKind_noneOneOrSeveral)
         const ProcuraEndereco::Resultado r = ProcuraEndereco::procurar(*bd, c.tipo, QString::fromUtf8(c.texto));
         EXPECT_EQ(r.quantos, c.quantos);
         EXPECT_EQ(r.codigo, QString::fromUtf8(c.codigo));
-        if (c.quantos == Quantos::Um)
+        if (c.quantos == Quantos::Um) {
             EXPECT_FALSE(r.nome.isEmpty());
+        }
     }
     // The one entry's name comes as stored, trailing blank included.
     EXPECT_EQ(ProcuraEndereco::procurar(*bd, ProcuraEndereco::Cemiterios, QStringLiteral("Fontelas")).nome,
