@@ -115,7 +115,7 @@ void Condol1::montar()
         return b;
     };
 
-    etiqueta(this, QStringLiteral("Label1(3)"), QStringLiteral("Modelo:"), emPixeis(150, 210, 675, 255));
+    etiqueta(this, QStringLiteral("Label1(3)"), QStringLiteral("Modelo:"), emPixeis(150, 210, 780, 255));
     m_modelo = new QComboBox(this);
     m_modelo->setObjectName(QStringLiteral("Modelo"));
     m_modelo->setGeometry(emPixeis(930, 120, 8775, 360));
@@ -149,17 +149,21 @@ void Condol1::montar()
     botao(this, QStringLiteral("Procurar"), QStringLiteral("&Procurar"), emPixeis(8460, 5190, 1215, 645),
           &Condol1::Procurar);
 
+    // The panels' captions in a slightly smaller face, so they fit the design's places.
     auto *painel1 = new QFrame(this);
     painel1->setObjectName(QStringLiteral("SSPanel1"));
     painel1->setFrameShape(QFrame::Panel);
     painel1->setFrameShadow(QFrame::Raised);
     painel1->setGeometry(emPixeis(150, 6030, 6525, 855));
-    etiqueta(painel1, QStringLiteral("Label1(1)"), QStringLiteral("Nº de cópias"), emPixeis(60, 60, 1095, 255));
+    QFont pequena = painel1->font();
+    pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
+    painel1->setFont(pequena);
+    etiqueta(painel1, QStringLiteral("Label1(1)"), QStringLiteral("Nº de cópias"), emPixeis(60, 60, 1230, 255));
     m_ncopias = new QLineEdit(QStringLiteral("1"), painel1);
     m_ncopias->setObjectName(QStringLiteral("Ncópias"));
     m_ncopias->setAlignment(Qt::AlignCenter);
     m_ncopias->setGeometry(emPixeis(390, 360, 495, 285));
-    etiqueta(painel1, QStringLiteral("Label1(2)"), QStringLiteral("Nº linhas p/página"), emPixeis(1290, 60, 1425, 255));
+    etiqueta(painel1, QStringLiteral("Label1(2)"), QStringLiteral("Nº linhas p/página"), emPixeis(1290, 60, 1790, 255));
     m_nlinhas = new QComboBox(painel1);
     m_nlinhas->setObjectName(QStringLiteral("Nlinhas"));
     m_nlinhas->setEditable(true);
@@ -167,10 +171,10 @@ void Condol1::montar()
     m_nlinhas->setGeometry(emPixeis(1590, 330, 915, 315));
     m_impPag = new QCheckBox(QStringLiteral("Imprimir páginação"), painel1);
     m_impPag->setObjectName(QStringLiteral("ImpPág"));
-    m_impPag->setGeometry(emPixeis(3090, 90, 1725, 345));
+    m_impPag->setGeometry(emPixeis(3090, 90, 1880, 345));
     m_nomeF = new QCheckBox(QStringLiteral("Nome Funerária"), painel1);
     m_nomeF->setObjectName(QStringLiteral("NomeF"));
-    m_nomeF->setGeometry(emPixeis(3090, 450, 1725, 315));
+    m_nomeF->setGeometry(emPixeis(3090, 450, 1880, 315));
     botao(painel1, QStringLiteral("Imprimir"), QStringLiteral("&Imprimir"), emPixeis(4980, 90, 1335, 615),
           &Condol1::Imprimir);
 
