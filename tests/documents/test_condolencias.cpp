@@ -329,3 +329,15 @@ TEST_F(JanelaCondolencias, printToTheBuiltInPdfPrinter_endToEnd)
     EXPECT_GT(palavras[0].caixa.left(), 3700);
     EXPECT_LT(palavras[0].caixa.top(), 5000);
 }
+
+TEST_F(JanelaCondolencias, printerFailure_abortsWithTheMessageAndItsNumber)
+{
+    escreverFicheiro(pasta.ficheiro(PastaImpressoes), "não é uma pasta"); // the PDF cannot be written
+    abrir();
+    auto p = criarPrinterPage(ImpressoraPDF, pasta.dir.path());
+    Condol1::setImpressora([&] { return p.get(); });
+    clicar(QStringLiteral("Imprimir"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("Erro impressão de Condolências nº: "))) << mensagens()[0].toStdString();
+    EXPECT_NE(mensagens()[0], QStringLiteral("Erro impressão de Condolências nº: 0"));
+}
