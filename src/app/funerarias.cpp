@@ -4,6 +4,7 @@
 #include "core/arranque.h"
 #include "core/configuracoes.h"
 #include "core/janelas.h"
+#include "documents/condol1.h"
 #include "process/manutfune.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
+    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
 }
 
 int main(int argc, char **argv)

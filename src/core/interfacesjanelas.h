@@ -4,8 +4,17 @@
 // so a window reads another's on-screen values without reaching into its widgets and without the
 // libraries depending on each other.
 
+#include "core/dinheiro.h"
+
 #include <QString>
 #include <QVariantMap>
+
+// The client account's totals as the process window's account view shows them.
+struct TotaisConta {
+    Dinheiro debito;
+    Dinheiro credito;
+    Dinheiro saldo;
+};
 
 // The process window (ManutFUNE).
 class JanelaProcesso {
@@ -13,6 +22,12 @@ public:
     virtual ~JanelaProcesso() = default;
     virtual QString codigo() const = 0;                        // the text of `Código`
     virtual QString valor(const QString &controlo) const = 0;  // a control's on-screen text, by its name
+    // A control's on-screen value as the document filler reads it: a date picker's QDate, a
+    // time picker's QTime, a check box's or option's bool (a greyed check counts as ticked),
+    // otherwise the text as shown (untrimmed; a label's caption). Invalid for no such control.
+    virtual QVariant valorControlo(const QString &controlo) const { return valor(controlo); }
+    // The account totals the account view shows (zero before it has shown any).
+    virtual TotaisConta totaisConta() const { return {}; }
     virtual int separadorActual() const = 0;                   // the tab shown (the address book's send reads it)
     // The address book's send: the entry shown (field name -> value of `endereços`) into the
     // place fields of the tab shown.

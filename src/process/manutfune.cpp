@@ -1280,6 +1280,32 @@ QString ManutFUNE::valor(const QString &nome) const
     return f.texto(nome);
 }
 
+QVariant ManutFUNE::valorControlo(const QString &nome) const
+{
+    QWidget *w = controlo(nome);
+    if (!w)
+        return {};
+    if (auto *h = qobject_cast<QTimeEdit *>(w))
+        return h->time();
+    if (auto *d = qobject_cast<QDateEdit *>(w))
+        return d->date();
+    // A greyed check box reads as ticked: QCheckBox keeps isChecked() for PartiallyChecked.
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        return qobject_cast<QAbstractButton *>(w)->isChecked();
+    FichaDefunto f;
+    lerControlo(f, nome);
+    return f.texto(nome);
+}
+
+TotaisConta ManutFUNE::totaisConta() const
+{
+    // The labels are written by the account view's own formatter, so they read back exactly.
+    auto total = [this](const char16_t *nome) {
+        return Dinheiro::le(c<QLabel>(QString::fromUtf16(nome))->text()).value_or(Dinheiro());
+    };
+    return {total(u"TotaisD"), total(u"TotaisC"), total(u"Saldo")};
+}
+
 int ManutFUNE::separadorActual() const { return m_separadores->currentIndex(); }
 
 void ManutFUNE::receberEndereco(const QVariantMap &entrada)

@@ -48,6 +48,8 @@ public:
     // JanelaProcesso.
     QString codigo() const override;
     QString valor(const QString &controlo) const override;
+    QVariant valorControlo(const QString &controlo) const override;
+    TotaisConta totaisConta() const override;
     int separadorActual() const override;
     void receberEndereco(const QVariantMap &entrada) override;
     bool mostrarProcesso(const QString &codigo) override;

@@ -13,9 +13,13 @@ struct ProcessoFalso : JanelaProcesso {
     QStringList processos;         // the codes `mostrarProcesso` finds
     QStringList pedidos;           // "mostrar <code>" and "frente", in order
     QList<QVariantMap> recebidos;  // the address-book entries sent to it
+    QVariantMap valores;           // what its controls hold, by name (QString, QDate, QTime, bool)
+    TotaisConta totais;
 
     QString codigo() const override { return codigoEcra; }
-    QString valor(const QString &) const override { return {}; }
+    QString valor(const QString &c) const override { return valores.value(c).toString(); }
+    QVariant valorControlo(const QString &c) const override { return valores.value(c); }
+    TotaisConta totaisConta() const override { return totais; }
     int separadorActual() const override { return 0; }
     void receberEndereco(const QVariantMap &e) override { recebidos << e; }
     bool mostrarProcesso(const QString &c) override
