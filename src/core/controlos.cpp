@@ -79,15 +79,37 @@ QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legend
     return o;
 }
 
+namespace {
+
+template<class T> T *dataHora(QWidget *pai, const QString &nome, const QString &formato)
+{
+    auto *d = new T(pai);
+    d->setObjectName(nome);
+    d->setDisplayFormat(formato);
+    if (d->displayedSections() & QDateTimeEdit::DateSections_Mask) {
+        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+        d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+        d->setCalendarPopup(true);
+    }
+    return d;
+}
+
+} // namespace
+
+QDateEdit *CriaData(QWidget *pai, const QString &nome, const QString &formato)
+{
+    return dataHora<QDateEdit>(pai, nome, formato);
+}
+
+QTimeEdit *CriaHora(QWidget *pai, const QString &nome, const QString &formato)
+{
+    return dataHora<QTimeEdit>(pai, nome, formato);
+}
+
 QDateTimeEdit *CriaDataHora(QWidget *pai, const QString &nome, const QString &formato)
 {
-    auto *d = new QDateTimeEdit(pai);
-    d->setObjectName(nome);
-    d->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
-    d->setDisplayFormat(formato);
-    d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+    QDateTimeEdit *d = dataHora<QDateTimeEdit>(pai, nome, formato);
     d->setSpecialValueText(QStringLiteral(" ")); // the minimum: no date
-    d->setCalendarPopup(formato.contains(u'd'));
     return d;
 }
 

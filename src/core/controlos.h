@@ -11,7 +11,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDateTimeEdit;
+class QTimeEdit;
 class QFocusEvent;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,9 @@ QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QSt
 QCheckBox *CriaMarca(QWidget *pai, const QString &nome, const QString &legenda = {});
 // One button of an option group; the group makes the buttons exclusive.
 QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legenda);
+// A date box in Portuguese (names of days and months) with its calendar, from 1753 on.
+QDateEdit *CriaData(QWidget *pai, const QString &nome, const QString &formato);
+QTimeEdit *CriaHora(QWidget *pai, const QString &nome, const QString &formato = QStringLiteral("HH:mm"));
 // A date and/or time box in the display format given ("dd-MM-yyyy", "HH:mm", ...). Its minimum
 // stands for "no date" and shows blank.
 QDateTimeEdit *CriaDataHora(QWidget *pai, const QString &nome, const QString &formato);

@@ -1,6 +1,7 @@
 #include "process/manutfune.h"
 
 #include "core/avisos.h"
+#include "core/controlos.h"
 #include "core/basesdados.h"
 #include "core/listastabelas.h"
 #include "core/modulogeral.h"
@@ -53,7 +54,7 @@ namespace {
 std::optional<QString> g_linhaComando;
 ManutFUNE::EscolhaFoto g_escolhaFoto;
 
-int px(int twips) { return twips / 15; }
+constexpr int px(int twips) { return twipsParaPixeis(twips); }
 
 const QStringList Distritos = {
     QStringLiteral("Aveiro"), QStringLiteral("Beja"), QStringLiteral("Braga"), QStringLiteral("Bragança"),
@@ -196,11 +197,7 @@ QWidget *ManutFUNE::registar(QWidget *w, const QString &nome)
 
 QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 {
-    auto *w = new QLineEdit;
-    if (limite > 0) {
-        w->setMaxLength(limite);
-        w->setProperty("limite", limite);
-    }
+    QLineEdit *w = CriaCaixa(nullptr, nome, limite);
     w->installEventFilter(this);
     registar(w, nome);
     return w;
@@ -208,11 +205,8 @@ QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 
 QComboBox *ManutFUNE::combo(const QString &nome, const QStringList &lista, const QString &texto)
 {
-    auto *w = new QComboBox;
-    w->setEditable(true);
-    w->setInsertPolicy(QComboBox::NoInsert);
-    w->setCompleter(nullptr); // the text stays as typed
-    w->addItems(lista);
+    QComboBox *w = CriaLista(nullptr, nome, true);
+    w->addItems(lista); // the first entry current, as the list was drawn
     w->setEditText(texto);
     w->installEventFilter(this);
     registar(w, nome);
@@ -221,20 +215,14 @@ QComboBox *ManutFUNE::combo(const QString &nome, const QStringList &lista, const
 
 QWidget *ManutFUNE::multilinha(const QString &nome)
 {
-    auto *w = new QPlainTextEdit;
-    w->setTabChangesFocus(true);
-    w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPlainTextEdit *w = CriaTextoLongo(nullptr, nome);
     w->installEventFilter(this);
     return registar(w, nome);
 }
 
 QDateEdit *ManutFUNE::seletorData(const QString &nome)
 {
-    auto *w = new QDateEdit;
-    w->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
-    w->setDisplayFormat(QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
-    w->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    w->setCalendarPopup(true);
+    QDateEdit *w = CriaData(nullptr, nome, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
     w->installEventFilter(this);
     registar(w, nome);
     return w;
@@ -242,20 +230,17 @@ QDateEdit *ManutFUNE::seletorData(const QString &nome)
 
 QTimeEdit *ManutFUNE::seletorHora(const QString &nome)
 {
-    auto *w = new QTimeEdit;
-    w->setDisplayFormat(QStringLiteral("HH:mm"));
+    QTimeEdit *w = CriaHora(nullptr, nome);
     w->installEventFilter(this);
     registar(w, nome);
     return w;
 }
 
-QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda) { return registar(new QCheckBox(legenda), nome); }
+QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda) { return registar(CriaMarca(nullptr, nome, legenda), nome); }
 
 QWidget *ManutFUNE::opcao(const QString &nome, const QString &legenda)
 {
-    auto *w = new QRadioButton(legenda);
-    w->setAutoExclusive(false); // pairs are exclusive through their QButtonGroup
-    return registar(w, nome);
+    return registar(CriaOpcao(nullptr, nome, legenda), nome); // pairs are exclusive through their QButtonGroup
 }
 
 QPushButton *ManutFUNE::botao(const QString &nome, const QString &legenda)
@@ -1874,11 +1859,7 @@ bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
         if (m_controlos.value(o->objectName()) == o) {
             if (coraAoSair(o->objectName()))
                 CorSaida(w);
-            const Qt::FocusReason razao = static_cast<QFocusEvent *>(e)->reason();
-            // Look-ups run when the operator moves on within the window, not when another
-            // window or a popup takes the focus.
-            const bool dentro = razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason
-                                && razao != Qt::MenuBarFocusReason;
+            const bool dentro = SaidaDoOperador(static_cast<QFocusEvent *>(e));
             if (o == controlo(Codigo)) {
                 if (m_modoNovo)
                     pintaFundo(w, QColor(0, 255, 0));

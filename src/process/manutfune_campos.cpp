@@ -6,6 +6,7 @@
 
 #include "clients/procfreguesias.h"
 #include "core/avisos.h"
+#include "core/controlos.h"
 #include "core/basesdados.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -73,15 +74,7 @@ QString nome(const char16_t *n) { return QString::fromUtf16(n); }
 // The operator moved on within the window (not another window or a popup taking the focus).
 bool dentroDaJanela(const QEvent *e)
 {
-    switch (static_cast<const QFocusEvent *>(e)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
+    return SaidaDoOperador(static_cast<const QFocusEvent *>(e));
 }
 
 bool ctrlP(const QKeyEvent *k)
