@@ -5,6 +5,7 @@
 #include "core/janelas.h"
 #include "core/pagprinter.h"
 #include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/programa.h"
 #include "core/tabelas.h"
 #include "platform/appexit.h"
@@ -235,7 +236,7 @@ bool Base::carregar()
     } catch (const ProgramaTerminado &) {
         throw;
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro: MDI-Base-Ini %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro: MDI-Base-Ini "), .bloqueio = false}, e.numero());
     } catch (const std::exception &e) {
         dialogs().mensagem(QStringLiteral("Erro: MDI-Base-Ini ") + QString::fromUtf8(e.what()));
     }

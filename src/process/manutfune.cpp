@@ -2,6 +2,7 @@
 
 #include "core/avisos.h"
 #include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/basesdados.h"
 #include "core/listastabelas.h"
 #include "core/modulogeral.h"
@@ -1059,19 +1060,20 @@ void ManutFUNE::inicializar()
         c<QLineEdit>(QStringLiteral("Var(%1)").arg(i + 1))->setText(nomes.value(i));
     LimpaHerdeiros();
     LimpaContaCliente();
-    try {
-        lerConcelhos();
-        lerListas();
-        reabrirProcessos();
-        const QString linha = g_linhaComando.value_or(LinhaComando(QCoreApplication::arguments().mid(1)));
-        if (p.bd.RsDefuntos)
-            PosicaoInicial(*p.bd.RsDefuntos, linha);
-        mostrarContadores();
-    } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro: ManutFune(Inicialização): %1").arg(e.numero()),
-                           QStringLiteral("Erro no arranque"), Icone::Informacao);
+    const Falha arranque{.mensagem = QStringLiteral("Erro: ManutFune(Inicialização): "),
+                         .titulo = QStringLiteral("Erro no arranque"),
+                         .icone = Icone::Informacao,
+                         .bloqueio = false};
+    if (!ExecutaRotina(arranque, [&] {
+            lerConcelhos();
+            lerListas();
+            reabrirProcessos();
+            const QString linha = g_linhaComando.value_or(LinhaComando(QCoreApplication::arguments().mid(1)));
+            if (p.bd.RsDefuntos)
+                PosicaoInicial(*p.bd.RsDefuntos, linha);
+            mostrarContadores();
+        }))
         return;
-    }
     const QString logo = p.ficheiro(QStringLiteral("logotip2.bmp"));
     if (QFileInfo::exists(logo)) {
         m_logo = lerImagem(logo);
@@ -1303,7 +1305,7 @@ bool ManutFUNE::mostrarProcesso(const QString &codigo)
         if (!rs || !rs->findFirst(Criterio::igual(Codigo, codigo)))
             return false;
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro ManutFune (código): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("código")}, e.numero());
         return false;
     }
     ApresentaDefunto();
@@ -1471,8 +1473,7 @@ void ManutFUNE::procuraCodigo()
         Recordset *rs = programa().bd.RsDefuntos.get();
         encontrado = rs && rs->findFirst(Criterio::igual(Codigo, texto));
     } catch (const DbError &e) {
-        if (!AvisaSeBloqueado(e.numero()))
-            dialogs().mensagem(QStringLiteral("Erro ManutFune (código): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("código")}, e.numero());
         return;
     }
     if (encontrado) {
@@ -1508,7 +1509,7 @@ void ManutFUNE::FichPosic(int indice)
         else
             ApresentaDefunto();
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro-FichPosic-Código: %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro-FichPosic-Código: ")}, e.numero());
         return;
     }
     c<QLineEdit>(Nome)->setFocus(Qt::OtherFocusReason);
@@ -1516,12 +1517,7 @@ void ManutFUNE::FichPosic(int indice)
 
 void ManutFUNE::Procurar()
 {
-    programa().RegistoEscolhido = 0;
-    {
-        ProcDefuntos dialogo(this);
-        dialogo.exec();
-    }
-    if (programa().RegistoEscolhido != 1)
+    if (!EscolheRegisto<ProcDefuntos>(this))
         return;
     c<QLineEdit>(Codigo)->setFocus(Qt::OtherFocusReason);
     ApresentaDefunto();
@@ -1636,17 +1632,6 @@ void ManutFUNE::removerHerdeiro(int linha)
 
 // ---- saving and deleting -------------------------------------------------------------------
 
-namespace {
-
-// Reports a failed write of the process: the lock message or the routine's number.
-void avisaFalha(const DbError &e, const QString &rotina)
-{
-    if (!AvisaSeBloqueado(e.numero()))
-        dialogs().mensagem(QStringLiteral("%1%2").arg(rotina).arg(e.numero()));
-}
-
-} // namespace
-
 bool ManutFUNE::Gravar()
 {
     if (m_ocupado)
@@ -1694,7 +1679,7 @@ bool ManutFUNE::Gravar()
         }
         GravaProcesso(*p.bd.BDFunerária, f);
     } catch (const DbError &e) {
-        avisaFalha(e, QStringLiteral("Erro ManutFune (Gravar): "));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Gravar")}, e.numero());
         return false;
     }
 
@@ -1783,7 +1768,7 @@ void ManutFUNE::Eliminar()
         if (!EliminaProcesso(*p.bd.BDFunerária, codigo()))
             return; // never stored: nothing to delete, the window keeps what it shows
     } catch (const DbError &e) {
-        avisaFalha(e, QStringLiteral("Erro ManutDefuntos (Eliminar): "));
+        AvisaFalha({QStringLiteral("ManutDefuntos"), QStringLiteral("Eliminar")}, e.numero());
         return;
     }
     CicloBasesDados();
@@ -1798,7 +1783,7 @@ void ManutFUNE::Eliminar()
         }
         rs->moveLast();
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro ManutDefuntos (Eliminar): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutDefuntos"), QStringLiteral("Eliminar")}, e.numero());
         return;
     }
     ApresentaDefunto();

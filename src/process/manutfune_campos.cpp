@@ -7,6 +7,7 @@
 #include "clients/procfreguesias.h"
 #include "core/avisos.h"
 #include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/basesdados.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -222,13 +223,9 @@ void ManutFUNE::ProcuraEndereco(QComboBox *caixa, int tipo)
             return;
         case PE::Resultado::Quantos::Varios: {
             setProperty(Tag, texto);
-            programa().RegistoEscolhido = 0;
-            {
-                ProcFreguesias dialogo(texto, tipo, this);
-                dialogo.exec();
-            }
+            const bool escolhida = EscolheRegisto<ProcFreguesias>(texto, tipo, this);
             Recordset *rs = programa().bd.RsEndereços.get();
-            if (programa().RegistoEscolhido == 1 && rs && !rs->bof() && !rs->eof()) {
+            if (escolhida && rs && !rs->bof() && !rs->eof()) {
                 caixa->setEditText(rs->text(QStringLiteral("Nome")));
                 caixa->setProperty(Tag, rs->text(QStringLiteral("Código")));
             }
@@ -236,7 +233,7 @@ void ManutFUNE::ProcuraEndereco(QComboBox *caixa, int tipo)
         }
         }
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro de Pesquisa de Concelho. Código: %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro de Pesquisa de Concelho. Código: ")}, e.numero());
     }
 }
 
@@ -338,8 +335,7 @@ void ManutFUNE::Ordenação(int k)
             botao->setText(Ordenacao::LegendaNenhum);
         }
     } catch (const DbError &e) {
-        if (!AvisaSeBloqueado(e.numero()))
-            dialogs().mensagem(QStringLiteral("Erro ManutFune (Ordenação): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Ordenação")}, e.numero());
         return;
     }
     ApresentaDefunto();
