@@ -147,11 +147,15 @@ QWidget *Controlo::criar(QWidget *pai)
 {
     m_widget = fazer(pai);
     const LugarTwips &l = m_campo.lugar;
-    if (l.largura > 0 && l.altura > 0)
+    if ((l.esquerda > 0 || l.topo > 0) && l.largura > 0 && l.altura > 0) {
         m_widget->setGeometry(twipsParaPixeis(l.esquerda), twipsParaPixeis(l.topo), twipsParaPixeis(l.largura),
                               twipsParaPixeis(l.altura));
-    else if (l.largura > 0)
+        return m_widget;
+    }
+    if (l.largura > 0)
         m_widget->setFixedWidth(twipsParaPixeis(l.largura));
+    if (l.altura > 0)
+        m_widget->setFixedHeight(twipsParaPixeis(l.altura));
     return m_widget;
 }
 
@@ -283,22 +287,31 @@ protected:
     QComboBox *lista() const { return static_cast<QComboBox *>(m_widget); }
     QWidget *fazer(QWidget *pai) override
     {
-        QComboBox *c = CriaLista(pai, nome(), true);
-        if (m_campo.limite > 0)
+        QComboBox *c = CriaLista(pai, nome(), m_campo.editavel);
+        if (m_campo.editavel && m_campo.limite > 0)
             c->lineEdit()->setMaxLength(m_campo.limite);
         return c;
     }
-    QVariant valor() const override { return texto(); }
+    QVariant valor() const override
+    {
+        return m_campo.editavel ? QVariant(texto()) : QVariant(lista()->currentIndex());
+    }
     void mostrar(const QVariant &v) override
     {
         QComboBox *c = lista();
+        if (!m_campo.editavel) {
+            bool ok = false;
+            const int i = v.toInt(&ok);
+            c->setCurrentIndex(ok && i < c->count() ? i : -1);
+            return;
+        }
         const QString t = v.toString();
         c->setCurrentIndex(v.isValid() ? c->findText(t) : -1);
         if (c->lineEdit() && m_campo.limite > 0)
             c->lineEdit()->setMaxLength(std::max<int>(m_campo.limite, int(t.size())));
         c->setEditText(t);
     }
-    bool vazio() const override { return texto().isEmpty(); }
+    bool vazio() const override { return m_campo.editavel ? texto().isEmpty() : lista()->currentIndex() < 0; }
 };
 
 class ControloMarca : public Controlo {

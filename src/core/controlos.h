@@ -82,7 +82,8 @@ public:
 
     // Text: QString; Numero: qlonglong (the text as typed when it is no whole number); Dinheiro:
     // euros as double, exact to the ten-thousandth (the text as typed when it is no amount); DataHora: QDate,
-    // QTime or QDateTime by its format (invalid when blank); Lista: the text; Marca: bool; Opcoes: the position of
+    // QTime or QDateTime by its format (invalid when blank); Lista: the text (a fixed list: the
+    // position of its entry); Marca: bool; Opcoes: the position of
     // the chosen option (-1 none); Foto: QImage.
     QVariant ler() const;
     // Null or invalid shows the empty state; a Foto takes a QImage.

@@ -21,8 +21,8 @@ class DbError;
 // How a failed routine is told. The message is "Erro <janela> (<rotina>): n" unless `mensagem`
 // gives the whole text before the number ("Erro-FichPosic-Código: ").
 struct Falha {
-    QString janela;
-    QString rotina;
+    QString janela = {};
+    QString rotina = {};
     QString mensagem = {};
     QString titulo = {};
     Icone icone = Icone::Nenhum;

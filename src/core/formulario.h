@@ -26,8 +26,9 @@
 #include <stdexcept>
 #include <vector>
 
-// A place in twips from the top-left of the parent; a width alone fixes the width and leaves
-// the place to the layout; nothing set leaves both to the layout.
+// A place in twips from the top-left of the parent. Without a place (left and top 0) the
+// width and height given are fixed and a layout places the control; nothing set leaves all to
+// the layout.
 struct LugarTwips {
     int esquerda = 0, topo = 0, largura = 0, altura = 0;
 };
@@ -41,6 +42,8 @@ struct CampoFormulario {
     const char *legenda = nullptr;      // a check's caption; an option group's captions "a|b|c";
                                         // a date/time box's format (default "dd-MM-yyyy")
     bool coraFoco = true;               // takes the focus colours
+    bool editavel = true;               // a pick list the operator may type in; a fixed one
+                                        // reads and writes the position of its entry (-1 none)
 };
 
 // A misspelt control name in a table or a call: a fault of the program, found when the window
