@@ -51,10 +51,16 @@ bool AplicacaoFunerarias::notify(QObject *receptor, QEvent *evento)
     try {
         return QApplication::notify(receptor, evento);
     } catch (const DbError &e) {
-        AvisaFalha(falhaDoEvento(receptor), e.numero());
+        const Falha f = falhaDoEvento(receptor);
+        AvisaFalha(f, e.numero());
+        if (aoApanhar)
+            aoApanhar(f.texto(e.numero()));
     } catch (const std::exception &e) {
         const Falha f = falhaDoEvento(receptor);
-        dialogs().mensagem(QStringLiteral("Erro %1 (%2): %3").arg(f.janela, f.rotina, QString::fromUtf8(e.what())));
+        const QString texto = QStringLiteral("Erro %1 (%2): %3").arg(f.janela, f.rotina, QString::fromUtf8(e.what()));
+        dialogs().mensagem(texto);
+        if (aoApanhar)
+            aoApanhar(texto);
     }
     return false;
 }

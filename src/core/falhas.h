@@ -44,4 +44,8 @@ class AplicacaoFunerarias : public QApplication {
 public:
     AplicacaoFunerarias(int &argc, char **argv);
     bool notify(QObject *receptor, QEvent *evento) override;
+
+    // Told the text of every failure caught here, after it was shown; the tests' main makes it
+    // fail the running test, since a fault that reached here was answered by no routine.
+    static inline std::function<void(const QString &texto)> aoApanhar;
 };

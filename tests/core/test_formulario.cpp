@@ -281,6 +281,10 @@ protected:
 TEST(Falhas, exceptionLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
 {
     PastaPrograma pasta;
+    struct Esperada { // the failures here are expected: the tests' own answer is put back after
+        std::function<void(const QString &)> testes = std::exchange(AplicacaoFunerarias::aoApanhar, nullptr);
+        ~Esperada() { AplicacaoFunerarias::aoApanhar = std::move(testes); }
+    } esperada;
     QWidget janela;
     janela.setObjectName(QStringLiteral("ManutClientes"));
     auto *botao = new BotaoQueFalha(&janela);

@@ -9,5 +9,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     AplicacaoFunerarias app(argc, argv);
+    AplicacaoFunerarias::aoApanhar = [](const QString &texto) {
+        ADD_FAILURE() << "an exception left an event handler: " << texto.toStdString();
+    };
     return RUN_ALL_TESTS();
 }
