@@ -1,13 +1,13 @@
 #pragma once
 // The form layer: a window's controls built from its table of fields, written once as data.
 //
-//     const CampoFormulario Campos[] = {
+//     static const CampoFormulario Campos[] = {   // kept for the window's life: the form reads it
 //         {.controlo = "Código", .especie = EspecieControlo::Texto, .coluna = "Código", .limite = 13},
 //         {.controlo = "Nome", .especie = EspecieControlo::Texto, .coluna = "Nome", .limite = 40,
 //          .lugar = {120, 480, 4800, 285}},
 //         {.controlo = "Sexo", .especie = EspecieControlo::Opcoes, .coluna = "Sexo", .legenda = "M|F"},
 //     };
-//     m_form = std::make_unique<Formulario>(this, Campos);   // throws on a name given twice
+//     m_form = new Formulario(this, Campos);  // a child of the window; throws on a name given twice
 //     layout->addWidget(m_form->widget("Nome"));
 //     m_form->aoSair("Código", [this] { procurarCodigo(); }); // only when the operator moves on
 //     m_form->escreverColunas(linha);                         // QVariantMap by column; Null kept
@@ -55,7 +55,8 @@ public:
 
 class Formulario : public QObject {
 public:
-    // Makes every control of the table inside `janela`. A control named twice throws.
+    // Makes every control of the table inside `janela`. A control named twice throws. The table
+    // is kept, not copied: give a static one.
     Formulario(QWidget *janela, std::span<const CampoFormulario> campos);
     ~Formulario() override;
 
