@@ -3,11 +3,10 @@
 #include "clients/manutenderecos.h"
 #include "core/arranque.h"
 #include "core/configuracoes.h"
+#include "core/falhas.h"
 #include "core/janelas.h"
 #include "documents/condol1.h"
 #include "process/manutfune.h"
-
-#include <QApplication>
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
 static void registarJanelas()
@@ -22,7 +21,7 @@ static void registarJanelas()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    AplicacaoFunerarias app(argc, argv); // a failure that escapes a window is shown, not fatal
     registarJanelas();
     return Main(app);
 }

@@ -2,6 +2,7 @@
 
 #include "clients/proccliente.h"
 #include "core/avisos.h"
+#include "core/controlos.h"
 #include "core/base.h"
 #include "core/basesdados.h"
 #include "core/dinheiro.h"
@@ -70,46 +71,17 @@ struct Ampulheta {
 
 QLineEdit *caixa(QWidget *pai, const char *nome, int limite = 0)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromUtf8(nome));
-    if (limite > 0)
-        e->setMaxLength(limite);
-    e->setProperty("limite", limite);
-    return e;
+    return CriaCaixa(pai, QString::fromUtf8(nome), limite);
 }
 
-// A stored or read text longer than what the box lets the operator type is shown whole, so a
-// save never cuts what another program of the suite wrote.
 void porTexto(QLineEdit *e, const QString &texto)
 {
-    const int limite = e->property("limite").toInt();
-    if (limite > 0)
-        e->setMaxLength(std::max<int>(limite, int(texto.size())));
-    e->setText(texto);
+    PoeTexto(e, texto);
 }
 
 QComboBox *lista(QWidget *pai, const char *nome, const QStringList &entradas = {})
 {
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromUtf8(nome));
-    c->addItems(entradas);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-// Look-ups on leaving a box run only when the operator moves on inside the window.
-bool saidaDentroDaJanela(const QFocusEvent *e)
-{
-    switch (e->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        return true;
-    default:
-        return false;
-    }
+    return CriaLista(pai, QString::fromUtf8(nome), false, entradas);
 }
 
 void seleccionar(QComboBox *c, int posicao)
@@ -1068,7 +1040,7 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
         }
         if (w)
             CorSaida(w);
-        if (obj == m_codigo && saidaDentroDaJanela(fe))
+        if (obj == m_codigo && SaidaDoOperador(fe))
             ProcuraCodigo();
         break;
     }

@@ -1,6 +1,7 @@
 #include "clients/manutenderecos.h"
 
 #include "core/avisos.h"
+#include "core/controlos.h"
 #include "core/basesdados.h"
 #include "core/janelas.h"
 #include "core/listastabelas.h"
@@ -32,7 +33,6 @@ const QString ManutEnderecos::Legenda = QStringLiteral("Manutenção de Endereç
 
 namespace {
 
-constexpr int TwipsPorPixel = 15;
 constexpr int LinhasGrelha = 10;
 const QString TituloGravar = QStringLiteral("Gravar Registo");
 const QString TituloEliminar = QStringLiteral("Eliminar Registo");
@@ -48,20 +48,6 @@ int numeroDe(const std::exception &e)
 Database *bdEnderecos()
 {
     return programa().bd.BDEndereços.get();
-}
-
-// The operator moved on inside the window (not another program or a popup taking the focus).
-bool saidaDoOperador(const QFocusEvent *e)
-{
-    switch (e->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -85,10 +71,7 @@ ManutEnderecos::~ManutEnderecos()
 
 QLineEdit *ManutEnderecos::caixa(const QString &nome, int maximo)
 {
-    auto *c = new QLineEdit(this);
-    c->setObjectName(nome);
-    c->setMaxLength(maximo);
-    return c;
+    return CriaCaixa(this, nome, maximo);
 }
 
 void ManutEnderecos::montar()
@@ -203,8 +186,8 @@ void ManutEnderecos::montar()
     m_listagem->verticalHeader()->hide();
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listagem->setColumnWidth(0, 3060 / TwipsPorPixel);
-    m_listagem->setColumnWidth(1, 600 / TwipsPorPixel);
+    m_listagem->setColumnWidth(0, twipsParaPixeis(3060));
+    m_listagem->setColumnWidth(1, twipsParaPixeis(600));
     m_listagem->horizontalHeader()->setStretchLastSection(true);
     m_listagem->setMinimumHeight(110);
     connect(m_listagem, &QTableWidget::cellClicked, this, [this](int l, int) { escolherDaGrelha(l); });
@@ -236,7 +219,7 @@ void ManutEnderecos::montar()
     raiz->addLayout(procura);
     raiz->addWidget(m_listagem);
     raiz->addWidget(envia);
-    resize(6255 / TwipsPorPixel + 40, 8415 / TwipsPorPixel + 80);
+    resize(twipsParaPixeis(6255) + 40, twipsParaPixeis(8415) + 80);
 }
 
 // ---- Load ---------------------------------------------------------------------------------
@@ -677,7 +660,7 @@ bool ManutEnderecos::eventFilter(QObject *o, QEvent *e)
         CorEntrada(campo);
     } else if (e->type() == QEvent::FocusOut) {
         CorSaida(campo);
-        if (o == m_codigo && saidaDoOperador(static_cast<QFocusEvent *>(e)))
+        if (o == m_codigo && SaidaDoOperador(static_cast<QFocusEvent *>(e)))
             procurarCodigo();
     } else if (e->type() == QEvent::KeyPress && campo == m_cpostal) {
         auto *k = static_cast<QKeyEvent *>(e);
@@ -731,5 +714,5 @@ void ManutEnderecos::colocar()
     }
     const QMdiArea *area = moldura->mdiArea();
     const int largura = area ? area->viewport()->width() : moldura->parentWidget()->width();
-    moldura->move(std::max(0, largura - moldura->width()), 800 / TwipsPorPixel);
+    moldura->move(std::max(0, largura - moldura->width()), twipsParaPixeis(800));
 }

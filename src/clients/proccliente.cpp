@@ -84,10 +84,7 @@ ProcCliente::~ProcCliente() = default;
 
 bool ProcCliente::escolher(QWidget *parent)
 {
-    programa().RegistoEscolhido = 0;
-    ProcCliente procura(parent);
-    procura.exec();
-    return programa().RegistoEscolhido == 1;
+    return EscolheRegisto<ProcCliente>(parent);
 }
 
 void ProcCliente::Procurar()

@@ -1,8 +1,8 @@
 #pragma once
 // The client search dialog "Clientes: Procura no Ficheiro": finds clients by code, name, mobile
 // phone or tax number and hands the chosen one to its caller by leaving the shared cursor
-// programa().bd.RsClientes on it. The caller sets programa().RegistoEscolhido = 0 and runs
-// exec() on a new dialog (or calls ProcCliente::escolher); after a pick RegistoEscolhido is 1.
+// programa().bd.RsClientes on it. The caller runs it through
+// EscolheRegisto<ProcCliente> (core/programa.h) or ProcCliente::escolher; after a pick RegistoEscolhido is 1.
 // The pick reopens RsClientes on every client in code order before it seeks, so the caller
 // finds the client whatever query the shared cursor held.
 

@@ -2,6 +2,7 @@
 
 #include "clients/enderecos.h"
 #include "core/modulogeral.h"
+#include "core/controlos.h"
 #include "core/programa.h"
 #include "platform/dialogs.h"
 
@@ -20,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPorPixel = 15;
 constexpr int LinhasDesenho = 6;
 const QString Dica = QStringLiteral("Para localizar na grelha, prima teclas de A a Z");
 const QString TituloProcura = QStringLiteral("Problemas na Procura");
@@ -34,7 +34,7 @@ ProcFreguesias::ProcFreguesias(const QString &texto, int tipo, QWidget *parent)
     setWindowTitle(QStringLiteral("Procura - %1").arg(TiposEndereco::legenda(tipo)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(8475 / TwipsPorPixel, 3270 / TwipsPorPixel);
+    setFixedSize(twipsParaPixeis(8475), twipsParaPixeis(3270));
 
     auto *label1 = new QLabel(freguesias ? QStringLiteral("Existe mais de uma freguesia com o mesmo nome. "
                                                           "Duplo Click para selecionar a Freguesia correta.")
@@ -67,9 +67,9 @@ ProcFreguesias::ProcFreguesias(const QString &texto, int tipo, QWidget *parent)
         {QStringLiteral("Código"), freguesias ? QStringLiteral("Freguesia") : QStringLiteral("Nome"), QStringLiteral("C. Postal")});
     m_listagem->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_listagem->verticalHeader()->hide();
-    m_listagem->setColumnWidth(0, 1250 / TwipsPorPixel);
-    m_listagem->setColumnWidth(1, 3260 / TwipsPorPixel);
-    m_listagem->setColumnWidth(2, 3260 / TwipsPorPixel);
+    m_listagem->setColumnWidth(0, twipsParaPixeis(1250));
+    m_listagem->setColumnWidth(1, twipsParaPixeis(3260));
+    m_listagem->setColumnWidth(2, twipsParaPixeis(3260));
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listagem->setSelectionMode(QAbstractItemView::SingleSelection);

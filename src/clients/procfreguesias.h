@@ -1,8 +1,8 @@
 #pragma once
 // The modal search dialog "Procura - Freguesias": the address-book entries of one kind whose name
-// contains a text, for a look-up that matched several. The caller sets
-// programa().RegistoEscolhido = 0, makes the dialog with the typed text and the kind it searched
-// (parishes unless told) and runs exec(); on a pick the dialog leaves programa().bd.RsEndereços
+// contains a text, for a look-up that matched several. The caller runs
+// EscolheRegisto<ProcFreguesias>(texto, tipo, this) (core/programa.h): the flag cleared, the
+// dialog made with the typed text and the kind it searched (parishes unless told) and run; on a pick the dialog leaves programa().bd.RsEndereços
 // on the chosen entry (the kind's entries in code order, found by kind and code together) and
 // sets RegistoEscolhido to 1; "Sair" leaves it 0.
 //

@@ -1,5 +1,6 @@
 #include "core/acerca.h"
 
+#include "core/controlos.h"
 #include "core/programa.h"
 
 #include <QGuiApplication>
@@ -10,10 +11,10 @@
 #include <QScreen>
 
 namespace {
-// Sizes in twips, the units the layout was drawn in; 15 twips to a pixel.
+// Sizes in twips, the units the layout was drawn in.
 constexpr int px(int twips)
 {
-    return twips / 15;
+    return twipsParaPixeis(twips);
 }
 }
 

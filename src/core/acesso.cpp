@@ -1,5 +1,6 @@
 #include "core/acesso.h"
 
+#include "core/falhas.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
 #include "platform/appexit.h"
@@ -173,7 +174,7 @@ void Acesso::carregar()
     } catch (const DbError &e) {
         m_utilizador->addItem(Login::NomeSupervisor);
         m_utilizador->setCurrentIndex(-1);
-        dialogs().mensagem(QStringLiteral("Erro de iniciação (acesso) Código: %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro de iniciação (acesso) Código: "), .bloqueio = false}, e.numero());
         appExit().terminar(1);
         return;
     }
@@ -222,7 +223,7 @@ void Acesso::Continuar()
     try {
         e = m_login.verificar(m_utilizador->currentIndex(), m_codigo->text(), p.bd.BDConfig.get());
     } catch (const DbError &erro) {
-        dialogs().mensagem(QStringLiteral("Erro Acesso: %1").arg(erro.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro Acesso: ")}, erro.numero());
         return;
     }
 

@@ -4,6 +4,8 @@
 #include "core/basesdados.h"
 #include "core/janelas.h"
 #include "core/pagprinter.h"
+#include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/programa.h"
 #include "core/tabelas.h"
 #include "platform/appexit.h"
@@ -55,10 +57,10 @@ const QString PerguntaReposicao = QStringLiteral("Atenção! Esta opção repõe
                                                  "\n"
                                                  "Tem a certeza que deseja continuar?");
 
-// Sizes in twips, the units the layout was drawn in; 15 twips to a pixel.
+// Sizes in twips, the units the layout was drawn in.
 constexpr int px(int twips)
 {
-    return twips / 15;
+    return twipsParaPixeis(twips);
 }
 
 // One of the settings window's printer labels.
@@ -234,7 +236,7 @@ bool Base::carregar()
     } catch (const ProgramaTerminado &) {
         throw;
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro: MDI-Base-Ini %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro: MDI-Base-Ini "), .bloqueio = false}, e.numero());
     } catch (const std::exception &e) {
         dialogs().mensagem(QStringLiteral("Erro: MDI-Base-Ini ") + QString::fromUtf8(e.what()));
     }

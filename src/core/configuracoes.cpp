@@ -1,6 +1,7 @@
 #include "core/configuracoes.h"
 
 #include "core/dadosconfig.h"
+#include "core/formulario.h"
 #include "core/listastabelas.h"
 #include "core/modulogeral.h"
 #include "core/pagprinter.h"
@@ -47,8 +48,6 @@ const QString FiltroImagens = QStringLiteral(
     "Imagens (*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff)|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff|"
     "Todos os ficheiros (*.*)|*.*");
 
-const QString PromptSimbolo = QString(19, u' ') + QStringLiteral("CLIQUE AQUI PARA CARREGAR O SIMBOLO");
-const QString PromptFundo = QStringLiteral("CLIQUE AQUI PARA CARREGAR O FUNDO DA PARTE DE FORA DA PAGELA");
 
 const QStringList Distritos = {
     QStringLiteral("Aveiro"),         QStringLiteral("Beja"),     QStringLiteral("Braga"),
@@ -59,16 +58,63 @@ const QStringList Distritos = {
     QStringLiteral("Viana do Castelo"), QStringLiteral("Vila Real"), QStringLiteral("Viseu"),
 };
 
-// The boxes that take the focus colours, and the ones filled without blanks at both ends.
-const QStringList CaixasComCor = {
-    QStringLiteral("Email1"),        QStringLiteral("Email2"),       QStringLiteral("Email3"),
-    QStringLiteral("TextoA1"),       QStringLiteral("TextoA2"),      QStringLiteral("TextoA3"),
-    QStringLiteral("UsernameText"),  QStringLiteral("PasswordText"), QStringLiteral("HostText"),
-    QStringLiteral("FolderText"),    QStringLiteral("ProtocoloText"), QStringLiteral("NecrologiaNome"),
-    QStringLiteral("MissasNome"),    QStringLiteral("NoticiasNome"), QStringLiteral("Temail"),
-    QStringLiteral("TSMTP"),         QStringLiteral("Tuser"),        QStringLiteral("Tpass"),
-    QStringLiteral("RebordoConta"),  QStringLiteral("RebordoPasso"),
-};
+// The window's controls in the order they are laid out (and tabbed through). Each text box takes
+// the width of its field in the record; the number boxes are narrower than theirs.
+std::span<const CampoFormulario> CamposJanela()
+{
+    using E = EspecieControlo;
+    constexpr LugarTwips Estreita{.largura = 600}, Email{.largura = 3000}, Texto{.largura = 3900};
+    static const std::vector<CampoFormulario> campos = [&] {
+        std::vector<CampoFormulario> v = {
+            {.controlo = "PrazoExumação", .especie = E::Numero, .limite = 3, .lugar = Estreita, .coraFoco = false},
+            {.controlo = "EmitirExumação", .especie = E::Numero, .limite = 3, .lugar = Estreita, .coraFoco = false},
+            {.controlo = "ContaPáginas", .especie = E::Marca, .legenda = "Imprimir Total Cópias", .coraFoco = false},
+            {.controlo = "Logotipo", .especie = E::Marca, .legenda = "Imprimir Logotipo", .coraFoco = false},
+            {.controlo = "Rebordo", .especie = E::Marca, .legenda = "Rebordo", .coraFoco = false},
+            {.controlo = "RebordoConta", .especie = E::Numero, .limite = 1, .lugar = Estreita},
+            {.controlo = "RebordoPasso", .especie = E::Numero, .limite = 1, .lugar = Estreita},
+            {.controlo = "Image2", .especie = E::Foto, .lugar = {.largura = 2250, .altura = 2250},
+             .legenda = "                   CLIQUE AQUI PARA CARREGAR O SIMBOLO", .coraFoco = false},
+            {.controlo = "Image4", .especie = E::Foto, .lugar = {.largura = 4500, .altura = 2250},
+             .legenda = "CLIQUE AQUI PARA CARREGAR O FUNDO DA PARTE DE FORA DA PAGELA", .coraFoco = false},
+            {.controlo = "NecrologiaNome", .especie = E::Texto},
+            {.controlo = "MissasNome", .especie = E::Texto},
+            {.controlo = "NoticiasNome", .especie = E::Texto},
+            {.controlo = "Email1", .especie = E::Texto, .lugar = Email},
+            {.controlo = "TextoA1", .especie = E::Texto, .lugar = Texto},
+            {.controlo = "Email2", .especie = E::Texto, .lugar = Email},
+            {.controlo = "TextoA2", .especie = E::Texto, .lugar = Texto},
+            {.controlo = "Email3", .especie = E::Texto, .lugar = Email},
+            {.controlo = "TextoA3", .especie = E::Texto, .lugar = Texto},
+            {.controlo = "ServidorPublico1", .especie = E::Marca, .coraFoco = false},
+            {.controlo = "ServidorPublico2", .especie = E::Marca, .coraFoco = false},
+            {.controlo = "ServidorPublico3", .especie = E::Marca, .coraFoco = false},
+            {.controlo = "Distrito", .especie = E::Lista, .coraFoco = false},
+            {.controlo = "Concelho", .especie = E::Lista, .coraFoco = false},
+            {.controlo = "Plataforma", .especie = E::Lista, .coraFoco = false, .editavel = false},
+            {.controlo = "SubdominioProprio", .especie = E::Marca, .coraFoco = false},
+            {.controlo = "ProtocoloText", .especie = E::Texto},
+            {.controlo = "UsernameText", .especie = E::Texto},
+            {.controlo = "PasswordText", .especie = E::Texto},
+            {.controlo = "HostText", .especie = E::Texto},
+            {.controlo = "FolderText", .especie = E::Texto},
+            {.controlo = "Temail", .especie = E::Texto},
+            {.controlo = "TSMTP", .especie = E::Texto},
+            {.controlo = "Tuser", .especie = E::Texto},
+            {.controlo = "Tpass", .especie = E::Texto},
+            {.controlo = "ListaDigitalizadores", .especie = E::Lista, .coraFoco = false, .editavel = false},
+        };
+        for (CampoFormulario &c : v) {
+            const CampoConfig *r = CampoConfigPorNome(QString::fromUtf8(c.controlo));
+            if (r && r->tipo == TipoCampo::Texto && c.limite == 0)
+                c.limite = r->largura;
+        }
+        return v;
+    }();
+    return campos;
+}
+
+// The boxes filled without blanks at both ends.
 const QStringList CaixasAparadas = {
     QStringLiteral("TSMTP"),  QStringLiteral("Temail"),  QStringLiteral("Tuser"),  QStringLiteral("Tpass"),
     QStringLiteral("Email1"), QStringLiteral("TextoA1"), QStringLiteral("Email2"), QStringLiteral("TextoA2"),
@@ -88,17 +134,6 @@ QString pastaDoPrograma(const QString &nome)
     const QString pasta = programa().PastaDados;
     const auto encontrada = Caminhos::resolverCaminho(nome, pasta);
     return encontrada && QFileInfo(*encontrada).isDir() ? *encontrada : pasta;
-}
-
-void mostrarImagem(QLabel *caixa, const QImage &img, const QString &prompt)
-{
-    if (img.isNull()) {
-        caixa->setPixmap({});
-        caixa->setText(prompt);
-    } else {
-        caixa->setText({});
-        caixa->setPixmap(QPixmap::fromImage(img));
-    }
 }
 
 } // namespace
@@ -127,24 +162,9 @@ void Configuracoes::setEscolhaImagem(EscolhaImagem escolha)
 
 // ---- Layout -------------------------------------------------------------------------------
 
-QLineEdit *Configuracoes::caixa(const QString &nome, int largura)
+QWidget *Configuracoes::controlo(const QString &nome) const
 {
-    auto *c = new QLineEdit(this);
-    c->setObjectName(nome);
-    if (const CampoConfig *campo = CampoConfigPorNome(nome); campo && campo->tipo == TipoCampo::Texto)
-        c->setMaxLength(campo->largura);
-    if (largura > 0)
-        c->setFixedWidth(largura);
-    if (CaixasComCor.contains(nome))
-        c->installEventFilter(this);
-    return c;
-}
-
-QCheckBox *Configuracoes::marca(const QString &nome, const QString &legenda)
-{
-    auto *c = new QCheckBox(legenda, this);
-    c->setObjectName(nome);
-    return c;
+    return m_form->widget(nome);
 }
 
 QLabel *Configuracoes::legenda(const QString &texto)
@@ -163,26 +183,12 @@ QLabel *Configuracoes::cabecalho(const QString &texto)
     return l;
 }
 
-QLabel *Configuracoes::caixaImagem(const QString &nome, QSize tamanho)
-{
-    auto *l = new QLabel(this);
-    l->setObjectName(nome);
-    l->setFixedSize(tamanho);
-    l->setFrameShape(QFrame::Box);
-    l->setScaledContents(true); // the picture is stretched to its box
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignCenter);
-    l->setCursor(Qt::PointingHandCursor);
-    l->installEventFilter(this);
-    return l;
-}
-
 void Configuracoes::linhasDeCaixas(QGridLayout *grelha, int linha,
                                    std::initializer_list<std::pair<const char *, const char *>> linhas)
 {
     for (const auto &[texto, nome] : linhas) {
         grelha->addWidget(legenda(QString::fromUtf8(texto)), linha, 0);
-        grelha->addWidget(caixa(QString::fromUtf8(nome)), linha++, 1);
+        grelha->addWidget(controlo(QString::fromUtf8(nome)), linha++, 1);
     }
 }
 
@@ -202,6 +208,15 @@ QLabel *Configuracoes::etiquetaBranca(const QString &nome)
 
 void Configuracoes::montar()
 {
+    m_form = new Formulario(this, CamposJanela());
+    m_form->aoEntrar(QStringLiteral("TextoA1"), [this] { m_textoASeleccionado = 1; });
+    m_form->aoEntrar(QStringLiteral("TextoA2"), [this] { m_textoASeleccionado = 2; });
+    m_form->aoEntrar(QStringLiteral("TextoA3"), [this] { m_textoASeleccionado = 3; });
+    m_image2 = m_form->widget<QLabel>(QStringLiteral("Image2"));
+    m_image4 = m_form->widget<QLabel>(QStringLiteral("Image4"));
+    for (QLabel *imagem : {m_image2, m_image4})
+        imagem->installEventFilter(this); // a click chooses the picture
+
     auto *vbox = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -229,7 +244,7 @@ void Configuracoes::montar()
         {"NoticiasNome", "noticias.html"}, {"ProtocoloText", "icFTP"},
     };
     for (const auto &[nome, valor] : desenho)
-        findChild<QLineEdit *>(QString::fromUtf8(nome))->setText(QString::fromUtf8(valor));
+        m_form->widget<QLineEdit>(QString::fromUtf8(nome))->setText(QString::fromUtf8(valor));
 
     // A fixed border: the window keeps the size its contents need.
     setFixedSize(sizeHint());
@@ -243,34 +258,32 @@ QWidget *Configuracoes::montarAvisos()
     const QFont negrito = titulo->font();
     grelha->addWidget(titulo, 0, 0, 1, 2);
 
-    auto centrada = [this](const QString &nome, int maximo) {
-        QLineEdit *c = caixa(nome, 40);
+    auto centrada = [this](const QString &nome) {
+        auto *c = m_form->widget<QLineEdit>(nome);
         c->setAlignment(Qt::AlignCenter);
-        c->setMaxLength(maximo);
         return c;
     };
 
     auto *exumacao = new QGroupBox(QStringLiteral("Avisos de Exumação"), pagina);
     auto *ge = new QGridLayout(exumacao);
     ge->addWidget(legenda(QStringLiteral("Prazo da Exumação:")), 0, 0);
-    ge->addWidget(centrada(QStringLiteral("PrazoExumação"), 3), 0, 1);
+    ge->addWidget(centrada(QStringLiteral("PrazoExumação")), 0, 1);
     ge->addWidget(legenda(QStringLiteral("Anos")), 0, 2);
     ge->addWidget(legenda(QStringLiteral("Emitir o Aviso com")), 1, 0);
-    ge->addWidget(centrada(QStringLiteral("EmitirExumação"), 3), 1, 1);
+    ge->addWidget(centrada(QStringLiteral("EmitirExumação")), 1, 1);
     ge->addWidget(legenda(QStringLiteral("Meses de antecedência")), 1, 2);
     ge->setColumnStretch(3, 1);
     grelha->addWidget(exumacao, 1, 0);
 
     auto *funeral = new QGroupBox(QStringLiteral("Aviso de Funeral"), pagina);
     auto *gf = new QGridLayout(funeral);
-    gf->addWidget(marca(QStringLiteral("ContaPáginas"), QStringLiteral("Imprimir Total Cópias")), 0, 0, 1, 2);
-    gf->addWidget(marca(QStringLiteral("Logotipo"), QStringLiteral("Imprimir Logotipo")), 1, 0, 1, 2);
-    gf->addWidget(marca(QStringLiteral("Rebordo"), QStringLiteral("Rebordo")), 2, 0, 1, 2);
+    gf->addWidget(controlo(QStringLiteral("ContaPáginas")), 0, 0, 1, 2);
+    gf->addWidget(controlo(QStringLiteral("Logotipo")), 1, 0, 1, 2);
+    gf->addWidget(controlo(QStringLiteral("Rebordo")), 2, 0, 1, 2);
     gf->addWidget(legenda(QStringLiteral("Total de linhas:")), 3, 0);
-    gf->addWidget(centrada(QStringLiteral("RebordoConta"), 1), 3, 1);
+    gf->addWidget(centrada(QStringLiteral("RebordoConta")), 3, 1);
     gf->addWidget(legenda(QStringLiteral("Intervalo da linha:")), 4, 0);
-    gf->addWidget(centrada(QStringLiteral("RebordoPasso"), 1), 4, 1);
-    m_image2 = caixaImagem(QStringLiteral("Image2"), {150, 150});
+    gf->addWidget(centrada(QStringLiteral("RebordoPasso")), 4, 1);
     m_image2->setFont(negrito);
     gf->addWidget(m_image2, 0, 2, 6, 1);
     grelha->addWidget(funeral, 1, 1, 2, 1);
@@ -284,14 +297,11 @@ QWidget *Configuracoes::montarAvisos()
     auto *procurarPagela = new QPushButton(QStringLiteral("Procurar"), pagela);
     procurarPagela->setObjectName(QStringLiteral("ProcurarPagela"));
     gp->addWidget(procurarPagela, 1, 1);
-    m_image4 = caixaImagem(QStringLiteral("Image4"), {300, 150});
     gp->addWidget(m_image4, 2, 0, 1, 2);
     grelha->addWidget(pagela, 2, 0);
     grelha->setRowStretch(3, 1);
 
     connect(procurarPagela, &QPushButton::clicked, this, [this] { procurarTexto(true); });
-    mostrarImagem(m_image2, {}, PromptSimbolo);
-    mostrarImagem(m_image4, {}, PromptFundo);
 
     return pagina;
 }
@@ -315,46 +325,40 @@ QWidget *Configuracoes::montarInternet()
     gi->addWidget(legenda(QStringLiteral("Texto associado")), 0, 2);
     for (int i = 1; i <= 3; ++i) {
         gi->addWidget(legenda(QStringLiteral("%1º").arg(i)), i, 0);
-        gi->addWidget(caixa(QStringLiteral("Email%1").arg(i), 200), i, 1);
-        gi->addWidget(caixa(QStringLiteral("TextoA%1").arg(i), 260), i, 2);
+        gi->addWidget(controlo(QStringLiteral("Email%1").arg(i)), i, 1);
+        gi->addWidget(controlo(QStringLiteral("TextoA%1").arg(i)), i, 2);
     }
     auto *procurar = new QPushButton(QStringLiteral("Procurar"), imprensa);
     procurar->setObjectName(QStringLiteral("Procurar"));
     gi->addWidget(procurar, 4, 2, Qt::AlignRight);
+    setTabOrder(controlo(QStringLiteral("TextoA3")), procurar);
     grelha->addWidget(imprensa, 1, 1);
     connect(procurar, &QPushButton::clicked, this, [this] { procurarTexto(false); });
 
     auto *publicos = new QGroupBox(QStringLiteral("Servidores Públicos"), pagina);
     auto *gs = new QGridLayout(publicos);
-    for (int i = 0; i < 3; ++i)
-        gs->addWidget(marca(QStringLiteral("ServidorPublico%1").arg(i + 1),
-                            QStringLiteral("Publicar em ") + AlojamentoProprio::Portais[i]),
-                      i, 0, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        auto *publicar = m_form->widget<QCheckBox>(QStringLiteral("ServidorPublico%1").arg(i + 1));
+        publicar->setText(QStringLiteral("Publicar em ") + AlojamentoProprio::Portais[i]);
+        gs->addWidget(publicar, i, 0, 1, 2);
+    }
     gs->addWidget(legenda(QStringLiteral("Distrito")), 3, 0);
-    m_distrito = new QComboBox(publicos);
-    m_distrito->setObjectName(QStringLiteral("Distrito"));
-    m_distrito->setEditable(true);
-    m_distrito->setInsertPolicy(QComboBox::NoInsert);
+    m_distrito = m_form->widget<QComboBox>(QStringLiteral("Distrito"));
     m_distrito->addItems(Distritos);
-    m_distrito->lineEdit()->setMaxLength(CampoConfigPorNome(u"Distrito")->largura);
     gs->addWidget(m_distrito, 3, 1);
     gs->addWidget(legenda(QStringLiteral("Concelho")), 4, 0);
-    m_concelho = new QComboBox(publicos);
-    m_concelho->setObjectName(QStringLiteral("Concelho"));
-    m_concelho->setEditable(true);
-    m_concelho->setInsertPolicy(QComboBox::NoInsert);
-    m_concelho->lineEdit()->setMaxLength(CampoConfigPorNome(u"Concelho")->largura);
+    m_concelho = m_form->widget<QComboBox>(QStringLiteral("Concelho"));
     gs->addWidget(m_concelho, 4, 1);
     grelha->addWidget(publicos, 2, 0);
 
     auto *ftp = new QGroupBox(QStringLiteral("Servidor FTP próprio"), pagina);
     auto *gf = new QGridLayout(ftp);
     gf->addWidget(legenda(QStringLiteral("Plataforma SO:")), 0, 0);
-    m_plataforma = new QComboBox(ftp);
-    m_plataforma->setObjectName(QStringLiteral("Plataforma"));
+    m_plataforma = m_form->widget<QComboBox>(QStringLiteral("Plataforma"));
     m_plataforma->addItems({QStringLiteral("Windows"), QStringLiteral("Linux, Unix, Xenix")});
     gf->addWidget(m_plataforma, 0, 1);
-    m_subdominio = marca(QStringLiteral("SubdominioProprio"), QStringLiteral("Servidor ") + AlojamentoProprio::Exemplo);
+    m_subdominio = m_form->widget<QCheckBox>(QStringLiteral("SubdominioProprio"));
+    m_subdominio->setText(QStringLiteral("Servidor ") + AlojamentoProprio::Exemplo);
     m_subdominio->setFont(negrito);
     gf->addWidget(m_subdominio, 1, 0, 1, 2);
     linhasDeCaixas(gf, 2,
@@ -376,7 +380,7 @@ QWidget *Configuracoes::montarInternet()
     grelha->addWidget(email, 3, 0);
 
     for (const char *nome : {"PasswordText", "Tpass"}) {
-        QLineEdit *c = findChild<QLineEdit *>(QString::fromUtf8(nome));
+        auto *c = m_form->widget<QLineEdit>(QString::fromUtf8(nome));
         c->setEchoMode(QLineEdit::Password);
         c->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     }
@@ -404,9 +408,9 @@ QWidget *Configuracoes::montarOutros()
     auto *selecDigita = new QPushButton(QStringLiteral("Digitalizador"), pagina);
     selecDigita->setObjectName(QStringLiteral("SelecDigita"));
     vbox->addWidget(selecDigita, 0, Qt::AlignLeft);
-    m_digitalizadores = new QComboBox(pagina);
-    m_digitalizadores->setObjectName(QStringLiteral("ListaDigitalizadores"));
+    m_digitalizadores = m_form->widget<QComboBox>(QStringLiteral("ListaDigitalizadores"));
     vbox->addWidget(m_digitalizadores);
+    setTabOrder(selecDigita, m_digitalizadores);
     vbox->addStretch();
 
     connect(command1, &QPushButton::clicked, this, &Configuracoes::escolherImpressora);
@@ -433,24 +437,16 @@ void Configuracoes::preencher()
         const QString nome = QString::fromUtf8(c.nome);
         const QVariant v = d.valor(c);
         if (nome == u"CaminhoSímbolo") {
-            preencherImagem(m_image2, m_tag2, m_imagem2, v.toString(), problemas);
+            preencherImagem(QStringLiteral("Image2"), m_tag2, v.toString(), problemas);
         } else if (nome == u"CaminhoFundoPagela") {
-            preencherImagem(m_image4, m_tag4, m_imagem4, v.toString(), problemas);
+            preencherImagem(QStringLiteral("Image4"), m_tag4, v.toString(), problemas);
         } else if (nome == u"Plataforma") {
-            m_plataforma->setCurrentIndex(ConversaoConfig::PlataformaDaLista(v.toInt()));
-        } else if (auto *combo = findChild<QComboBox *>(nome); combo && combo->isEditable()) {
-            combo->setEditText(v.toString());
-        } else if (auto *marcaCaixa = findChild<QCheckBox *>(nome)) {
-            marcaCaixa->setChecked(v.toBool());
-        } else if (auto *etiqueta = findChild<QLabel *>(nome)) {
-            etiqueta->setText(v.toString());
-        } else if (auto *caixaTexto = findChild<QLineEdit *>(nome)) {
-            QString texto = c.tipo == TipoCampo::Texto ? v.toString() : QString::number(v.toInt());
-            if (CaixasAparadas.contains(nome))
-                texto = texto.trimmed();
-            // A number wider than its box is stored as it is, not cut to the box.
-            caixaTexto->setMaxLength(std::max<int>(caixaTexto->maxLength(), int(texto.size())));
-            caixaTexto->setText(texto);
+            m_form->escrever(nome, ConversaoConfig::PlataformaDaLista(v.toInt()));
+        } else if (nome == u"NomePagela") {
+            m_nomePagela->setText(v.toString());
+        } else if (m_form->tem(nome)) {
+            // A text or a number wider than its box is shown, and stored again, as it is.
+            m_form->escrever(nome, CaixasAparadas.contains(nome) ? QVariant(v.toString().trimmed()) : v);
         }
     }
 
@@ -478,12 +474,12 @@ void Configuracoes::preencherConcelhos(QStringList &problemas)
     }
 }
 
-void Configuracoes::preencherImagem(QLabel *imagem, QString &tag, QImage &guardada, const QString &caminho,
+void Configuracoes::preencherImagem(const QString &imagem, QString &tag, const QString &caminho,
                                     QStringList &problemas)
 {
     // The stored path stays whatever happens to the picture, so a save keeps it.
     tag = caminho;
-    guardada = QImage();
+    QImage guardada;
     if (!caminho.trimmed().isEmpty()) {
         const auto ficheiro = Caminhos::resolverCaminho(caminho, programa().PastaDados);
         QString erro;
@@ -494,7 +490,7 @@ void Configuracoes::preencherImagem(QLabel *imagem, QString &tag, QImage &guarda
         if (guardada.isNull())
             problemas << erro;
     }
-    mostrarImagem(imagem, guardada, imagem == m_image2 ? PromptSimbolo : PromptFundo);
+    m_form->escrever(imagem, guardada);
 }
 
 void Configuracoes::mostrarScannerEscolhido()
@@ -516,10 +512,9 @@ QString Configuracoes::texto(QStringView campo) const
         return m_tag4;
     if (nome == u"Plataforma")
         return QString::number(ConversaoConfig::PlataformaDaLista(m_plataforma->currentIndex()));
-    if (auto *c = findChild<QLineEdit *>(nome))
-        return c->text();
-    if (auto *c = findChild<QComboBox *>(nome))
-        return c->currentText();
+    // A check box answers through marcado(); as a text it is the stored value.
+    if (m_form->tem(nome) && m_form->controlo(nome).campo().especie != EspecieControlo::Marca)
+        return m_form->texto(nome);
     if (auto *c = findChild<QLabel *>(nome))
         return c->text();
     // Fields the window does not show (CópiasPagela, the reserved ones) as stored.
@@ -528,17 +523,16 @@ QString Configuracoes::texto(QStringView campo) const
 
 bool Configuracoes::marcado(QStringView campo) const
 {
-    const auto *c = findChild<QCheckBox *>(campo.toString());
-    return c && c->isChecked();
+    const QString nome = campo.toString();
+    return m_form->tem(nome) && m_form->controlo(nome).campo().especie == EspecieControlo::Marca
+           && m_form->ler(nome).toBool();
 }
 
 QImage Configuracoes::imagem(QStringView nome) const
 {
-    if (nome == u"Image2")
-        return m_imagem2;
-    if (nome == u"Image4")
-        return m_imagem4;
-    return {};
+    if (nome != u"Image2" && nome != u"Image4")
+        return {};
+    return m_form->ler(nome.toString()).value<QImage>();
 }
 
 QString Configuracoes::impressoraOriginal() const
@@ -577,16 +571,16 @@ bool Configuracoes::gravar()
         const QString nome = QString::fromUtf8(c.nome);
         switch (c.tipo) {
         case TipoCampo::Flag:
-            novo.defineValor(c, ConversaoConfig::FlagDaCaixa(findChild<QCheckBox *>(nome)->checkState()));
+            novo.defineValor(c, ConversaoConfig::FlagDaCaixa(m_form->widget<QCheckBox>(nome)->checkState()));
             break;
         case TipoCampo::Byte: {
             if (nome == u"Plataforma") {
                 novo.defineValor(c, ConversaoConfig::PlataformaDaLista(m_plataforma->currentIndex()));
                 break;
             }
-            QLineEdit *caixaNumero = findChild<QLineEdit *>(nome);
-            if (!caixaNumero)
+            if (!m_form->tem(nome))
                 break; // Reservado1: set below
+            auto *caixaNumero = m_form->widget<QLineEdit>(nome);
             const auto n = nome == u"PrazoExumação" ? ConversaoConfig::NumeroInicialDaCaixa(caixaNumero->text())
                                                     : ConversaoConfig::NumeroDaCaixa(caixaNumero->text());
             if (!n.ok()) {
@@ -654,7 +648,7 @@ void Configuracoes::contaPropria(bool marcada)
         valores[3] = d.FolderText;
     }
     for (int i = 0; i < 4; ++i)
-        findChild<QLineEdit *>(nomes[i])->setText(valores[i]);
+        m_form->widget<QLineEdit>(nomes[i])->setText(valores[i]);
 }
 
 QString Configuracoes::caminhoParaCampo(const QString &caminho, int largura, QString *erro) const
@@ -686,7 +680,7 @@ void Configuracoes::procurarTexto(bool pagela)
                                {}, Icone::Informacao);
             return;
         }
-        destino = findChild<QLineEdit *>(QStringLiteral("TextoA%1").arg(m_textoASeleccionado));
+        destino = m_form->widget<QLineEdit>(QStringLiteral("TextoA%1").arg(m_textoASeleccionado));
     }
     PedidoFicheiro pedido;
     pedido.pasta = pastaDoPrograma(QStringLiteral("TextosOriginais"));
@@ -722,15 +716,8 @@ bool Configuracoes::carregarImagem(int destino, const QString &caminho, QString 
             *erro = motivo;
         return false;
     }
-    if (destino == 2) {
-        m_imagem2 = img;
-        m_tag2 = guardado;
-        mostrarImagem(m_image2, img, PromptSimbolo);
-    } else {
-        m_imagem4 = img;
-        m_tag4 = guardado;
-        mostrarImagem(m_image4, img, PromptFundo);
-    }
+    (destino == 2 ? m_tag2 : m_tag4) = guardado;
+    m_form->escrever(destino == 2 ? QStringLiteral("Image2") : QStringLiteral("Image4"), img);
     return true;
 }
 
@@ -791,17 +778,6 @@ bool Configuracoes::eventFilter(QObject *o, QEvent *e)
     if ((o == m_image2 || o == m_image4) && e->type() == QEvent::MouseButtonRelease) {
         escolherImagem(o == m_image2 ? 2 : 3);
         return true;
-    }
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (e->type() == QEvent::FocusIn) {
-            const QString nome = o->objectName();
-            if (nome.startsWith(u"TextoA"))
-                m_textoASeleccionado = nome.back().digitValue();
-            CorEntrada(w);
-        } else {
-            CorSaida(w);
-        }
     }
     return QWidget::eventFilter(o, e);
 }

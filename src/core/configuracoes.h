@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class Formulario;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -76,19 +77,16 @@ private:
     QWidget *montarAvisos();
     QWidget *montarInternet();
     QWidget *montarOutros();
-    QLineEdit *caixa(const QString &nome, int largura = 0);
-    QCheckBox *marca(const QString &nome, const QString &legenda);
+    QWidget *controlo(const QString &nome) const;
     QLabel *legenda(const QString &texto);
     QLabel *cabecalho(const QString &texto);
-    QLabel *caixaImagem(const QString &nome, QSize tamanho);
     void linhasDeCaixas(QGridLayout *grelha, int linha,
                         std::initializer_list<std::pair<const char *, const char *>> linhas);
     QLabel *etiquetaBranca(const QString &nome);
 
     void preencher();
     void preencherConcelhos(QStringList &problemas);
-    void preencherImagem(QLabel *imagem, QString &tag, QImage &guardada, const QString &caminho,
-                         QStringList &problemas);
+    void preencherImagem(const QString &imagem, QString &tag, const QString &caminho, QStringList &problemas);
     void contaPropria(bool marcada);
     void escolherImagem(int destino);
     void procurarTexto(bool pagela);
@@ -98,10 +96,10 @@ private:
     void ajustarMoldura();
     QString caminhoParaCampo(const QString &caminho, int largura, QString *erro) const;
 
+    Formulario *m_form = nullptr; // the controls of the record, by their field names
     QTabWidget *m_tabs = nullptr;
     QLabel *m_image2 = nullptr;
     QLabel *m_image4 = nullptr;
-    QImage m_imagem2, m_imagem4;
     QString m_tag2, m_tag4; // the stored paths of the two pictures
     QLabel *m_nomePagela = nullptr;
     QLabel *m_impressoraPagelas = nullptr;

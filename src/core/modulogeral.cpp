@@ -1,5 +1,6 @@
 #include "core/modulogeral.h"
 
+#include "core/controlos.h"
 #include "platform/beep.h"
 #include "platform/cp1252.h"
 
@@ -89,10 +90,6 @@ bool caracterMantido(int c)
            || (c >= 97 && c <= 125) || (c >= 160 && c <= 255);
 }
 
-int twipsEmPixeis(const QWidget *w, int twips)
-{
-    return qRound(twips * w->logicalDpiX() / 1440.0);
-}
 
 }
 
@@ -307,7 +304,7 @@ void OrdenaGrelha(QTableWidget *grelha, int coluna)
     // The marker stands in the header band, its right edge 50 twips inside the column's.
     QWidget *contentor = grelha->parentWidget() ? grelha->parentWidget() : grelha;
     QHeaderView *cabecalho = grelha->horizontalHeader();
-    const int lado = twipsEmPixeis(grelha, 175);
+    const int lado = twipsParaPixeis(175);
     const QPoint direita = cabecalho->viewport()->mapTo(
         contentor, QPoint(cabecalho->sectionViewportPosition(col) + cabecalho->sectionSize(col), 0));
     const QPoint topo = grelha->mapTo(contentor, QPoint(0, 0));
@@ -321,7 +318,7 @@ void OrdenaGrelha(QTableWidget *grelha, int coluna)
     QFont letra = marca->font();
     letra.setPixelSize(std::max(6, lado - 3));
     marca->setFont(letra);
-    marca->setGeometry(direita.x() - twipsEmPixeis(grelha, 225), topo.y() + twipsEmPixeis(grelha, 65),
+    marca->setGeometry(direita.x() - twipsParaPixeis(225), topo.y() + twipsParaPixeis(65),
                        lado, lado);
     marca->raise();
     marca->show();

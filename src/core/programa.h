@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <utility>
 
 // The four database files and the six shared cursors, held from start to end. Any window may
 // close a shared cursor and reopen it on its own query; the default queries come back at the next
@@ -70,3 +71,16 @@ struct Programa {
 
 Programa &programa();
 DadosConfig &dadosConfig(); // the settings record as last read or saved
+
+// A modal search that leaves its pick in a shared cursor: the flag cleared, the dialog made with
+// the arguments given and run, and whether a record was chosen.
+//     if (EscolheRegisto<ProcDefuntos>(this)) ... show programa().bd.RsDefuntos's current row
+template<class Dialogo, class... Argumentos> bool EscolheRegisto(Argumentos &&...argumentos)
+{
+    programa().RegistoEscolhido = 0;
+    {
+        Dialogo procura(std::forward<Argumentos>(argumentos)...);
+        procura.exec();
+    }
+    return programa().RegistoEscolhido == 1;
+}

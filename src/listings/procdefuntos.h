@@ -1,14 +1,12 @@
 #pragma once
-// The deceased search dialog "Defuntos: Procura no Ficheiro". The caller sets
-// programa().RegistoEscolhido = 0 and runs exec() on a new dialog; after a pick the dialog has
+// The deceased search dialog "Defuntos: Procura no Ficheiro". The caller runs it through
+// EscolheRegisto (core/programa.h), which clears programa().RegistoEscolhido and runs exec() on a
+// new dialog; after a pick the dialog has
 // left programa().bd.RsDefuntos on the chosen process and set RegistoEscolhido to 1 (exec()
 // returns Accepted); "Sair" sets it to 0. Nothing else is set before exec(): every showing
 // starts from the design state, so make one dialog per search.
 //
-//     programa().RegistoEscolhido = 0;
-//     ProcDefuntos procura(this);
-//     procura.exec();
-//     if (programa().RegistoEscolhido == 1) ... show programa().bd.RsDefuntos's current row
+//     if (EscolheRegisto<ProcDefuntos>(this)) ... show programa().bd.RsDefuntos's current row
 
 #include "core/dialogoprocura.h"
 

@@ -1,6 +1,8 @@
 #include "process/manutfune.h"
 
 #include "core/avisos.h"
+#include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/basesdados.h"
 #include "core/listastabelas.h"
 #include "core/modulogeral.h"
@@ -53,7 +55,7 @@ namespace {
 std::optional<QString> g_linhaComando;
 ManutFUNE::EscolhaFoto g_escolhaFoto;
 
-int px(int twips) { return twips / 15; }
+constexpr int px(int twips) { return twipsParaPixeis(twips); }
 
 const QStringList Distritos = {
     QStringLiteral("Aveiro"), QStringLiteral("Beja"), QStringLiteral("Braga"), QStringLiteral("Bragança"),
@@ -196,11 +198,7 @@ QWidget *ManutFUNE::registar(QWidget *w, const QString &nome)
 
 QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 {
-    auto *w = new QLineEdit;
-    if (limite > 0) {
-        w->setMaxLength(limite);
-        w->setProperty("limite", limite);
-    }
+    QLineEdit *w = CriaCaixa(nullptr, nome, limite);
     w->installEventFilter(this);
     registar(w, nome);
     return w;
@@ -208,11 +206,8 @@ QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 
 QComboBox *ManutFUNE::combo(const QString &nome, const QStringList &lista, const QString &texto)
 {
-    auto *w = new QComboBox;
-    w->setEditable(true);
-    w->setInsertPolicy(QComboBox::NoInsert);
-    w->setCompleter(nullptr); // the text stays as typed
-    w->addItems(lista);
+    QComboBox *w = CriaLista(nullptr, nome, true);
+    w->addItems(lista); // the first entry current, as the list was drawn
     w->setEditText(texto);
     w->installEventFilter(this);
     registar(w, nome);
@@ -221,20 +216,14 @@ QComboBox *ManutFUNE::combo(const QString &nome, const QStringList &lista, const
 
 QWidget *ManutFUNE::multilinha(const QString &nome)
 {
-    auto *w = new QPlainTextEdit;
-    w->setTabChangesFocus(true);
-    w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPlainTextEdit *w = CriaTextoLongo(nullptr, nome);
     w->installEventFilter(this);
     return registar(w, nome);
 }
 
 QDateEdit *ManutFUNE::seletorData(const QString &nome)
 {
-    auto *w = new QDateEdit;
-    w->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
-    w->setDisplayFormat(QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
-    w->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    w->setCalendarPopup(true);
+    QDateEdit *w = CriaData(nullptr, nome, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
     w->installEventFilter(this);
     registar(w, nome);
     return w;
@@ -242,20 +231,17 @@ QDateEdit *ManutFUNE::seletorData(const QString &nome)
 
 QTimeEdit *ManutFUNE::seletorHora(const QString &nome)
 {
-    auto *w = new QTimeEdit;
-    w->setDisplayFormat(QStringLiteral("HH:mm"));
+    QTimeEdit *w = CriaHora(nullptr, nome);
     w->installEventFilter(this);
     registar(w, nome);
     return w;
 }
 
-QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda) { return registar(new QCheckBox(legenda), nome); }
+QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda) { return registar(CriaMarca(nullptr, nome, legenda), nome); }
 
 QWidget *ManutFUNE::opcao(const QString &nome, const QString &legenda)
 {
-    auto *w = new QRadioButton(legenda);
-    w->setAutoExclusive(false); // pairs are exclusive through their QButtonGroup
-    return registar(w, nome);
+    return registar(CriaOpcao(nullptr, nome, legenda), nome); // pairs are exclusive through their QButtonGroup
 }
 
 QPushButton *ManutFUNE::botao(const QString &nome, const QString &legenda)
@@ -1074,19 +1060,20 @@ void ManutFUNE::inicializar()
         c<QLineEdit>(QStringLiteral("Var(%1)").arg(i + 1))->setText(nomes.value(i));
     LimpaHerdeiros();
     LimpaContaCliente();
-    try {
-        lerConcelhos();
-        lerListas();
-        reabrirProcessos();
-        const QString linha = g_linhaComando.value_or(LinhaComando(QCoreApplication::arguments().mid(1)));
-        if (p.bd.RsDefuntos)
-            PosicaoInicial(*p.bd.RsDefuntos, linha);
-        mostrarContadores();
-    } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro: ManutFune(Inicialização): %1").arg(e.numero()),
-                           QStringLiteral("Erro no arranque"), Icone::Informacao);
+    const Falha arranque{.mensagem = QStringLiteral("Erro: ManutFune(Inicialização): "),
+                         .titulo = QStringLiteral("Erro no arranque"),
+                         .icone = Icone::Informacao,
+                         .bloqueio = false};
+    if (!ExecutaRotina(arranque, [&] {
+            lerConcelhos();
+            lerListas();
+            reabrirProcessos();
+            const QString linha = g_linhaComando.value_or(LinhaComando(QCoreApplication::arguments().mid(1)));
+            if (p.bd.RsDefuntos)
+                PosicaoInicial(*p.bd.RsDefuntos, linha);
+            mostrarContadores();
+        }))
         return;
-    }
     const QString logo = p.ficheiro(QStringLiteral("logotip2.bmp"));
     if (QFileInfo::exists(logo)) {
         m_logo = lerImagem(logo);
@@ -1344,7 +1331,7 @@ bool ManutFUNE::mostrarProcesso(const QString &codigo)
         if (!rs || !rs->findFirst(Criterio::igual(Codigo, codigo)))
             return false;
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro ManutFune (código): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("código")}, e.numero());
         return false;
     }
     ApresentaDefunto();
@@ -1512,8 +1499,7 @@ void ManutFUNE::procuraCodigo()
         Recordset *rs = programa().bd.RsDefuntos.get();
         encontrado = rs && rs->findFirst(Criterio::igual(Codigo, texto));
     } catch (const DbError &e) {
-        if (!AvisaSeBloqueado(e.numero()))
-            dialogs().mensagem(QStringLiteral("Erro ManutFune (código): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("código")}, e.numero());
         return;
     }
     if (encontrado) {
@@ -1549,7 +1535,7 @@ void ManutFUNE::FichPosic(int indice)
         else
             ApresentaDefunto();
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro-FichPosic-Código: %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro-FichPosic-Código: ")}, e.numero());
         return;
     }
     c<QLineEdit>(Nome)->setFocus(Qt::OtherFocusReason);
@@ -1557,12 +1543,7 @@ void ManutFUNE::FichPosic(int indice)
 
 void ManutFUNE::Procurar()
 {
-    programa().RegistoEscolhido = 0;
-    {
-        ProcDefuntos dialogo(this);
-        dialogo.exec();
-    }
-    if (programa().RegistoEscolhido != 1)
+    if (!EscolheRegisto<ProcDefuntos>(this))
         return;
     c<QLineEdit>(Codigo)->setFocus(Qt::OtherFocusReason);
     ApresentaDefunto();
@@ -1677,17 +1658,6 @@ void ManutFUNE::removerHerdeiro(int linha)
 
 // ---- saving and deleting -------------------------------------------------------------------
 
-namespace {
-
-// Reports a failed write of the process: the lock message or the routine's number.
-void avisaFalha(const DbError &e, const QString &rotina)
-{
-    if (!AvisaSeBloqueado(e.numero()))
-        dialogs().mensagem(QStringLiteral("%1%2").arg(rotina).arg(e.numero()));
-}
-
-} // namespace
-
 bool ManutFUNE::Gravar()
 {
     if (m_ocupado)
@@ -1735,7 +1705,7 @@ bool ManutFUNE::Gravar()
         }
         GravaProcesso(*p.bd.BDFunerária, f);
     } catch (const DbError &e) {
-        avisaFalha(e, QStringLiteral("Erro ManutFune (Gravar): "));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Gravar")}, e.numero());
         return false;
     }
 
@@ -1824,7 +1794,7 @@ void ManutFUNE::Eliminar()
         if (!EliminaProcesso(*p.bd.BDFunerária, codigo()))
             return; // never stored: nothing to delete, the window keeps what it shows
     } catch (const DbError &e) {
-        avisaFalha(e, QStringLiteral("Erro ManutDefuntos (Eliminar): "));
+        AvisaFalha({QStringLiteral("ManutDefuntos"), QStringLiteral("Eliminar")}, e.numero());
         return;
     }
     CicloBasesDados();
@@ -1839,7 +1809,7 @@ void ManutFUNE::Eliminar()
         }
         rs->moveLast();
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro ManutDefuntos (Eliminar): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutDefuntos"), QStringLiteral("Eliminar")}, e.numero());
         return;
     }
     ApresentaDefunto();
@@ -1900,11 +1870,7 @@ bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
         if (m_controlos.value(o->objectName()) == o) {
             if (coraAoSair(o->objectName()))
                 CorSaida(w);
-            const Qt::FocusReason razao = static_cast<QFocusEvent *>(e)->reason();
-            // Look-ups run when the operator moves on within the window, not when another
-            // window or a popup takes the focus.
-            const bool dentro = razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason
-                                && razao != Qt::MenuBarFocusReason;
+            const bool dentro = SaidaDoOperador(static_cast<QFocusEvent *>(e));
             if (o == controlo(Codigo)) {
                 if (m_modoNovo)
                     pintaFundo(w, QColor(0, 255, 0));

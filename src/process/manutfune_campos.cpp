@@ -6,6 +6,8 @@
 
 #include "clients/procfreguesias.h"
 #include "core/avisos.h"
+#include "core/controlos.h"
+#include "core/falhas.h"
 #include "core/basesdados.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -73,15 +75,7 @@ QString nome(const char16_t *n) { return QString::fromUtf16(n); }
 // The operator moved on within the window (not another window or a popup taking the focus).
 bool dentroDaJanela(const QEvent *e)
 {
-    switch (static_cast<const QFocusEvent *>(e)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
+    return SaidaDoOperador(static_cast<const QFocusEvent *>(e));
 }
 
 bool ctrlP(const QKeyEvent *k)
@@ -229,13 +223,9 @@ void ManutFUNE::ProcuraEndereco(QComboBox *caixa, int tipo)
             return;
         case PE::Resultado::Quantos::Varios: {
             setProperty(Tag, texto);
-            programa().RegistoEscolhido = 0;
-            {
-                ProcFreguesias dialogo(texto, tipo, this);
-                dialogo.exec();
-            }
+            const bool escolhida = EscolheRegisto<ProcFreguesias>(texto, tipo, this);
             Recordset *rs = programa().bd.RsEndereços.get();
-            if (programa().RegistoEscolhido == 1 && rs && !rs->bof() && !rs->eof()) {
+            if (escolhida && rs && !rs->bof() && !rs->eof()) {
                 caixa->setEditText(rs->text(QStringLiteral("Nome")));
                 caixa->setProperty(Tag, rs->text(QStringLiteral("Código")));
             }
@@ -243,7 +233,7 @@ void ManutFUNE::ProcuraEndereco(QComboBox *caixa, int tipo)
         }
         }
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro de Pesquisa de Concelho. Código: %1").arg(e.numero()));
+        AvisaFalha({.mensagem = QStringLiteral("Erro de Pesquisa de Concelho. Código: ")}, e.numero());
     }
 }
 
@@ -345,8 +335,7 @@ void ManutFUNE::Ordenação(int k)
             botao->setText(Ordenacao::LegendaNenhum);
         }
     } catch (const DbError &e) {
-        if (!AvisaSeBloqueado(e.numero()))
-            dialogs().mensagem(QStringLiteral("Erro ManutFune (Ordenação): %1").arg(e.numero()));
+        AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Ordenação")}, e.numero());
         return;
     }
     ApresentaDefunto();

@@ -3,6 +3,7 @@
 #include "process/manutfune.h"
 
 #include "core/base.h"
+#include "core/falhas.h"
 #include "core/janelas.h"
 #include "core/programa.h"
 #include "platform/citizencardreader.h"
@@ -198,7 +199,7 @@ void ManutFUNE::EnviaDados(int indice)
                 throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
             codigo = EntregaCliente::proximoCodigoCliente(*p.bd.BDComum);
         } catch (const DbError &e) {
-            dialogs().mensagem(QStringLiteral("Erro EnviaDados Código: %1").arg(e.numero()));
+            AvisaFalha({.mensagem = QStringLiteral("Erro EnviaDados Código: ")}, e.numero());
             return;
         }
         const auto ler = [this](const QString &nome) { return textoControlo(nome); };

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -534,6 +535,25 @@ TEST_F(ConfiguracoesTeste, insideTheMainWindow_exitMinimises_andThereIsNoMaximis
 
     QTest::mouseClick(moldura->findChild<QPushButton *>("Sair"), Qt::LeftButton);
     EXPECT_TRUE(moldura->isMinimized());
+}
+
+} // namespace
+
+namespace {
+
+// The window on its first two pages, for the note (only when a folder is named).
+TEST_F(ConfiguracoesTeste, screenshot)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    abrir(registoConhecido().emBytes());
+    QDir().mkpath(pastaImagens);
+    auto *tabs = janela->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    for (int i : {0, 1}) {
+        tabs->setCurrentIndex(i);
+        EXPECT_TRUE(janela->grab().save(pastaImagens + QStringLiteral("/configuracoes_%1.png").arg(i)));
+    }
 }
 
 } // namespace

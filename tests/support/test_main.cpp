@@ -1,5 +1,6 @@
 // Test programs run their windows under Qt's offscreen platform.
-#include <QApplication>
+#include "core/falhas.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -7,6 +8,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    AplicacaoFunerarias app(argc, argv);
+    AplicacaoFunerarias::aoApanhar = [](const QString &texto) {
+        ADD_FAILURE() << "an exception left an event handler: " << texto.toStdString();
+    };
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,107 @@
+#pragma once
+// The controls every window is built from: one twips-to-pixels conversion, one set of control
+// factories, one rule for look-ups on leaving a field, and one object per kind of control that
+// makes its widget, reads, writes and clears it. Formulario (core/formulario.h) builds them
+// from a window's table of fields.
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QTimeEdit;
+class QFocusEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QWidget;
+
+// The layouts were drawn in twips: 15 twips to a pixel at 96 dpi (Qt scales for the screen).
+constexpr int twipsParaPixeis(int twips)
+{
+    return twips / 15;
+}
+
+// Look-ups that run when a field loses the focus run only when the operator moves on within the
+// window (Tab, Shift+Tab, a click, an access key), never when another program, a popup, the menu
+// or the program itself (setFocus) takes the focus.
+bool SaidaDoOperador(const QFocusEvent *e);
+
+// ---- Factories: a widget named with its documented objectName, inside `pai` ----------------
+
+// A text box; `limite` > 0 is the most the operator may type (kept in the property "limite").
+QLineEdit *CriaCaixa(QWidget *pai, const QString &nome, int limite = 0);
+// A text shown whole even when longer than the box lets the operator type, so a save never cuts
+// what another program of the suite stored.
+void PoeTexto(QLineEdit *caixa, const QString &texto);
+// A pick list; an editable one keeps the text as typed (no insert, no completion).
+QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QStringList &entradas = {});
+QCheckBox *CriaMarca(QWidget *pai, const QString &nome, const QString &legenda = {});
+// One button of an option group; the group makes the buttons exclusive.
+QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legenda);
+// A date box in Portuguese (names of days and months) with its calendar, from 1753 on.
+QDateEdit *CriaData(QWidget *pai, const QString &nome, const QString &formato);
+QTimeEdit *CriaHora(QWidget *pai, const QString &nome, const QString &formato = QStringLiteral("HH:mm"));
+// A date and/or time box in the display format given ("dd-MM-yyyy", "HH:mm", ...). Its minimum
+// stands for "no date" and shows blank.
+QDateTimeEdit *CriaDataHora(QWidget *pai, const QString &nome, const QString &formato);
+// A text of several lines where Tab moves on.
+QPlainTextEdit *CriaTextoLongo(QWidget *pai, const QString &nome);
+// A picture box: the picture stretched to the box, a hand cursor for the click that changes it.
+QLabel *CriaFoto(QWidget *pai, const QString &nome);
+
+// ---- Controls ------------------------------------------------------------------------------
+
+enum class EspecieControlo { Texto, Numero, Dinheiro, DataHora, Lista, Marca, Opcoes, Foto };
+
+struct CampoFormulario;
+
+// One control of a form. A stored Null is shown as the control's empty state and remembered:
+// while the control still shows that empty state, ler() gives Null again, so a record read and
+// saved untouched keeps its Nulls.
+class Controlo {
+public:
+    explicit Controlo(const CampoFormulario &campo);
+    virtual ~Controlo() = default;
+    Controlo(const Controlo &) = delete;
+    Controlo &operator=(const Controlo &) = delete;
+
+    // The control of a field of the given kind (the widget is made by criar()).
+    static std::unique_ptr<Controlo> para(const CampoFormulario &campo);
+
+    // Makes the widget inside `pai`, named, limited and placed as the field says.
+    QWidget *criar(QWidget *pai);
+    QWidget *widget() const { return m_widget; }
+    const CampoFormulario &campo() const { return m_campo; }
+    QString nome() const;
+
+    // Text: QString; Numero: qlonglong (the text as typed when it is no whole number); Dinheiro:
+    // euros as double, exact to the ten-thousandth (the text as typed when it is no amount); DataHora: QDate,
+    // QTime or QDateTime by its format (invalid when blank); Lista: the text (a fixed list: the
+    // position of its entry); Marca: bool; Opcoes: the position of
+    // the chosen option (-1 none); Foto: QImage.
+    QVariant ler() const;
+    // Null or invalid shows the empty state; a Foto takes a QImage.
+    void escrever(const QVariant &valor);
+    // The empty state, read back as an empty value, not Null (a new record).
+    void limpar();
+    // What the control shows, as text.
+    virtual QString texto() const = 0;
+
+protected:
+    virtual QWidget *fazer(QWidget *pai) = 0;
+    virtual QVariant valor() const = 0;
+    virtual void mostrar(const QVariant &valor) = 0; // invalid: the empty state
+    virtual bool vazio() const = 0;
+
+    const CampoFormulario &m_campo;
+    QWidget *m_widget = nullptr;
+
+private:
+    bool m_nulo = false;
+};
