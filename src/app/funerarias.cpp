@@ -6,6 +6,7 @@
 #include "core/falhas.h"
 #include "core/janelas.h"
 #include "documents/condol1.h"
+#include "listings/listagensfune.h"
 #include "process/manutfune.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -17,6 +18,7 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
     Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
+    Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
 }
 
 int main(int argc, char **argv)

@@ -46,6 +46,12 @@ QPagedPaintDevice *PrinterDevicePage::prepararDispositivo(Orientacao orientacao)
     return m_printer.get();
 }
 
+void PrinterDevicePage::abortarDispositivo()
+{
+    if (m_printer)
+        m_printer->abort();
+}
+
 void PrinterDevicePage::terminarDispositivo(bool)
 {
     m_printer.reset();

@@ -18,6 +18,7 @@ protected:
     QPagedPaintDevice *prepararDispositivo(Orientacao orientacao) override;
     void terminarDispositivo(bool ok) override;
     QString descricaoDestino() const override;
+    void abortarDispositivo() override;
 
 private:
     QPrinterInfo m_info;

@@ -275,6 +275,18 @@ void PrinterPage::EndDoc()
     fecharTrabalho();
 }
 
+void PrinterPage::KillDoc()
+{
+    m_x = 0;
+    m_y = 0;
+    if (!m_trabalhoAberto)
+        return;
+    m_trabalhoAberto = false;
+    m_pagina = 0;
+    m_paginasPedidas = 0;
+    cancelarTrabalho();
+}
+
 QStringList impressorasDisponiveis()
 {
     QStringList nomes = QPrinterInfo::availablePrinterNames();

@@ -171,6 +171,10 @@ public:
 
     void NewPage();
     void EndDoc();
+    // Ends the job under way without sending it, for a printout that failed half-way: a PDF
+    // file is not kept, a printer's job is aborted. Outside a job it only puts the position at
+    // (0, 0), as EndDoc.
+    void KillDoc();
 
     // Fonts are measured at this resolution, where one dot is one twip.
     static constexpr double TwipsPorPolegada = 1440.0;
@@ -210,6 +214,8 @@ protected:
     virtual void abrirTrabalho(Orientacao orientacao) = 0;
     virtual void abrirPagina(Orientacao orientacao) = 0; // second and later pages
     virtual void fecharTrabalho() = 0;
+    // What KillDoc does to the job; by default the job is closed as EndDoc closes it.
+    virtual void cancelarTrabalho() { fecharTrabalho(); }
     virtual void desenharTexto(const Texto &t) = 0;
     virtual void desenharTraco(const Traco &t) = 0;
     virtual void desenharImagem(const QImage &imagem, const QRectF &rect) = 0;

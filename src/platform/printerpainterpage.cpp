@@ -46,6 +46,18 @@ void PrinterPainterPage::fecharTrabalho()
                            QStringLiteral("Não foi possível terminar a impressão em %1.").arg(descricaoDestino()));
 }
 
+void PrinterPainterPage::cancelarTrabalho()
+{
+    abortarDispositivo();
+    m_painter.end();
+    m_dispositivo = nullptr;
+    try {
+        terminarDispositivo(false); // a device ended as failed keeps nothing
+    } catch (const PrinterError &) {
+        // discarding is what was asked
+    }
+}
+
 void PrinterPainterPage::desenharTexto(const Texto &t)
 {
     if (!t.transparente)

@@ -18,10 +18,13 @@ protected:
     // After the painter has ended (ok false when ending it failed).
     virtual void terminarDispositivo(bool ok) = 0;
     virtual QString descricaoDestino() const = 0; // for messages
+    // KillDoc: stops the device's job before the painter ends (a printer aborts its job).
+    virtual void abortarDispositivo() {}
 
     void abrirTrabalho(Orientacao orientacao) override;
     void abrirPagina(Orientacao orientacao) override;
     void fecharTrabalho() override;
+    void cancelarTrabalho() override;
     void desenharTexto(const Texto &t) override;
     void desenharTraco(const Traco &t) override;
     void desenharImagem(const QImage &imagem, const QRectF &rect) override;

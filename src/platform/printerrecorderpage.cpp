@@ -43,6 +43,12 @@ void PrinterRecorderPage::fecharTrabalho()
     m_registos.push_back(novo(Registo::Tipo::FimTrabalho));
 }
 
+void PrinterRecorderPage::cancelarTrabalho()
+{
+    ++m_cancelados;
+    m_registos.push_back(novo(Registo::Tipo::TrabalhoCancelado));
+}
+
 void PrinterRecorderPage::desenharTexto(const Texto &t)
 {
     Registo r = novo(Registo::Tipo::Texto);

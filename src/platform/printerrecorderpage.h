@@ -10,7 +10,8 @@
 class PrinterRecorderPage : public PrinterPage {
 public:
     struct Registo {
-        enum class Tipo { InicioTrabalho, NovaPagina, Texto, Linha, Caixa, CaixaCheia, Imagem, Desenho, FimTrabalho };
+        enum class Tipo { InicioTrabalho, NovaPagina, Texto, Linha, Caixa, CaixaCheia, Imagem, Desenho, FimTrabalho,
+                          TrabalhoCancelado };
         Tipo tipo;
         int trabalho = 0;       // 1 for the first job
         int pagina = 0;         // 1 for the first page of the job
@@ -36,7 +37,8 @@ public:
     const std::vector<Registo> &registos() const { return m_registos; }
     void limpar() { m_registos.clear(); }
     int trabalhos() const { return m_trabalho; }        // jobs begun so far
-    int trabalhosTerminados() const { return m_terminados; }
+    int trabalhosTerminados() const { return m_terminados; } // sent by EndDoc
+    int trabalhosCancelados() const { return m_cancelados; } // discarded by KillDoc
     int paginas(int trabalho) const;                    // pages the job holds
     // The records of one page of one job, in order (textos: only the texts).
     std::vector<Registo> daPagina(int pagina, int trabalho = 1) const;
@@ -48,6 +50,7 @@ protected:
     void abrirTrabalho(Orientacao orientacao) override;
     void abrirPagina(Orientacao orientacao) override;
     void fecharTrabalho() override;
+    void cancelarTrabalho() override;
     void desenharTexto(const Texto &t) override;
     void desenharTraco(const Traco &t) override;
     void desenharImagem(const QImage &imagem, const QRectF &rect) override;
@@ -59,5 +62,6 @@ private:
     std::vector<Registo> m_registos;
     int m_trabalho = 0;
     int m_terminados = 0;
+    int m_cancelados = 0;
     int m_paginaActual = 0;
 };

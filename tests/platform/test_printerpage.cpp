@@ -487,3 +487,32 @@ TEST(PrinterList, pdfIsAlwaysListedAndGivesThePdfPage)
         EXPECT_EQ(e.mensagem(), QStringLiteral("A impressora \"Impressora que não existe\" não está disponível."));
     }
 }
+
+// A printout that fails half-way discards its job: nothing is sent, no PDF file is kept, and
+// the next output opens a new job.
+TEST_F(PrinterPdf, killDocDiscardsTheJobUnderWay)
+{
+    PrinterRecorderPage gravador;
+    gravador.KillDoc(); // outside a job: nothing
+    gravador.Print({"meio"});
+    gravador.setCurrentY(900);
+    gravador.KillDoc();
+    EXPECT_FALSE(gravador.trabalhoAberto());
+    EXPECT_EQ(gravador.trabalhosTerminados(), 0);
+    EXPECT_EQ(gravador.trabalhosCancelados(), 1);
+    EXPECT_EQ(QPointF(gravador.CurrentX(), gravador.CurrentY()), QPointF(0, 0));
+    gravador.Print({"outro"});
+    EXPECT_EQ(gravador.trabalhos(), 2);
+
+    PrinterPdfPage pdf(pasta.path());
+    pdf.Print({"meio"});
+    pdf.NewPage();
+    pdf.Print({"mais"});
+    pdf.KillDoc();
+    EXPECT_TRUE(pdf.ficheiros().isEmpty());
+    EXPECT_TRUE(QDir(QDir(pasta.path()).filePath(PastaImpressoes)).entryList(QDir::Files).isEmpty());
+    pdf.Print({"inteiro"});
+    pdf.EndDoc();
+    EXPECT_EQ(pdf.ficheiros().size(), 1);
+    EXPECT_TRUE(QFile::exists(pdf.ultimoFicheiro()));
+}

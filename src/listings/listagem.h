@@ -1,0 +1,117 @@
+#pragma once
+// The listing of deceased persons without its window: the filters of the listings window, the
+// one query they make (every typed value bound), the grid rows with the subtotal rows, and the
+// counts by sex, adults and children and the sixteen age bands.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The filters as the window holds them. The defaults are the window's design values.
+struct FiltrosListagem {
+    static constexpr int NumOrdenacoes = 10;
+    static constexpr int NumSubOrdenacoes = 6;
+
+    QString codigoX = QStringLiteral("0");
+    QString codigoY = QString(13, QLatin1Char('z'));
+    QString nomeX = QStringLiteral(" ");
+    QString nomeY = QString(40, QLatin1Char('z'));
+    QDate dataX;
+    QDate dataY;
+    bool masculino = true;
+    bool feminino = true;
+    QString causaX = QStringLiteral(" ");
+    QString causaY = QString(40, QLatin1Char('z'));
+    QString cemiterioX = QStringLiteral(" ");
+    QString cemiterioY = QString(40, QLatin1Char('z'));
+    QString localidadeX = QStringLiteral(" ");
+    QString localidadeY = QString(40, QLatin1Char('z'));
+    QString freguesiaX = QStringLiteral(" ");
+    QString freguesiaY = QString(40, QLatin1Char('z'));
+    QString concelhoX = QStringLiteral(" ");
+    QString concelhoY = QString(40, QLatin1Char('z'));
+    QString distritoX = QStringLiteral("Aveiro");
+    QString distritoY = QStringLiteral("Viseu");
+    int ordenacao = 1; // 1 to 10, the main sort
+    int subOrdenacao = 1; // 1 to 6
+    bool comTotais = false;
+
+    // The window's defaults on the day `hoje`: from 1 January of its year to that day.
+    static FiltrosListagem padrao(const QDate &hoje);
+};
+
+namespace Listagem {
+
+// The eighteen districts of the two drop-down lists, in order.
+const QStringList &distritos();
+// The captions of the main and sub sorts, 1-based (index 0 unused).
+QString legendaOrdenacao(int m);
+QString legendaSubOrdenacao(int n);
+// The sixteen band labels, "0 - 4" to "75 e +".
+const QStringList &bandas();
+// The band (0 to 15) of an age.
+int banda(int idade);
+
+// The texts of the ORDER BY the printouts show: " nome" and " , dóbito", for example.
+QString textoOrdenacao(int m);
+QString textoSubOrdenacao(int n);
+
+// The statement and its values. Empty `sql` when the filters can list nothing (neither sex).
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+// `colunas` is the select list ("*" for the shared cursor).
+Consulta consulta(const FiltrosListagem &f, const QString &colunas = QStringLiteral("*"));
+
+// Age in whole years at the death, as the grid shows it: empty when a date is unknown (Null, or
+// the unknown date), 0 when the birth comes after the death.
+std::optional<int> idade(const QDate &nascimento, const QDate &obito);
+
+struct Linha {
+    QStringList celulas; // ten cells, in the grid's column order
+    bool total = false;  // a subtotal row: "Total:" in column 5, the count in column 6
+};
+
+struct Resultado {
+    std::vector<Linha> linhas;
+    int registos = 0; // data rows
+    int masculinos = 0;
+    int femininos = 0;
+    int adultos = 0;
+    int criancas = 0;
+    // Per band: men, women, total.
+    std::array<std::array<int, 3>, 16> contagens{};
+    QString ordenacao;    // the two sort texts of the query
+    QString subOrdenacao;
+    bool vazia() const { return registos == 0; }
+};
+
+// The cells of a subtotal row (count written with two decimals, "3,00").
+Linha linhaTotal(int contagem);
+// What the count labels show: "" for no men or no women, numbers otherwise.
+QString textoContagem(int n, bool vazioQuandoZero);
+// What a band cell shows: "" for none.
+QString textoBanda(int n);
+
+// Runs the listing on the process database. Throws DbError when the engine fails.
+Resultado executar(Database &bd, const FiltrosListagem &f);
+
+} // namespace Listagem
+
+// The click of "Visualizar" without the window: runs the listing and leaves the shared cursor
+// RsDefuntos on the listed records, after the last one, so the process window walks the listing
+// until a window reopens it. When the engine refuses, RsDefuntos is reopened on all processes
+// and `erro` holds the engine's number.
+struct VisualizacaoListagem {
+    Listagem::Resultado resultado;
+    int erro = 0;
+    QString mensagemErro;
+};
+VisualizacaoListagem VisualizarListagem(const FiltrosListagem &f);
