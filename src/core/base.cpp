@@ -94,6 +94,9 @@ Base::Base(const QString &versao, QWidget *parent)
     vbox->addWidget(m_painel);
     m_area = new QMdiArea(centro);
     m_area->setObjectName(QStringLiteral("AreaJanelas"));
+    // A window that reaches past the area's edge on a small screen stays reachable.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     vbox->addWidget(m_area, 1);
     setCentralWidget(centro);
     g_base = this;

@@ -2,12 +2,17 @@
 
 #include "core/dinheiro.h"
 #include "core/formulario.h"
+#include "platform/dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,11 +84,142 @@ QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legend
     return o;
 }
 
+std::optional<QDate> LerDataDigitada(const QString &texto)
+{
+    static const QRegularExpression junta(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    static const QRegularExpression separada(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})$"));
+    const QString t = texto.trimmed();
+    QRegularExpressionMatch m = junta.match(t);
+    if (!m.hasMatch())
+        m = separada.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
 namespace {
+
+// A date or time box where Tab leaves the field; a date box also takes a date typed whole.
+template<class T> class EditorDataHora : public T {
+public:
+    explicit EditorDataHora(QWidget *pai) : T(pai) {}
+
+protected:
+    bool focusNextPrevChild(bool seguinte) override
+    {
+        // A typed date that names no day keeps the operator in the field.
+        if (m_digitado && !confirmarDigitado())
+            return true;
+        // QDateTimeEdit walks its sections here; the operator expects the next field.
+        return QWidget::focusNextPrevChild(seguinte);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!aceitaDigitacao() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            T::keyPressEvent(e);
+            return;
+        }
+        const QString t = e->text();
+        const bool digito = t.size() == 1 && t.at(0).isDigit();
+        const bool separador = t == u"-" || t == u"/" || t == u".";
+        if (digito || (separador && m_digitado)) {
+            mostrarDigitado(m_digitado ? m_digitado->text() + t : t);
+            return;
+        }
+        if (!m_digitado) {
+            T::keyPressEvent(e);
+            return;
+        }
+        switch (e->key()) {
+        case Qt::Key_Backspace:
+            if (m_digitado->text().size() > 1)
+                m_digitado->setText(m_digitado->text().chopped(1));
+            else
+                largarDigitado();
+            return;
+        case Qt::Key_Escape:
+            largarDigitado();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            confirmarDigitado();
+            return;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            e->accept();
+            focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            return;
+        default:
+            largarDigitado();
+            T::keyPressEvent(e);
+        }
+    }
+
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        if (m_digitado && e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+            confirmarDigitado();
+        T::focusOutEvent(e);
+    }
+
+private:
+    bool aceitaDigitacao() const
+    {
+        return !this->isReadOnly() && (this->displayedSections() & QDateTimeEdit::DateSections_Mask) &&
+               !(this->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+    }
+
+    void mostrarDigitado(const QString &texto)
+    {
+        if (!m_digitado) {
+            m_digitado = new QLineEdit(this);
+            m_digitado->setObjectName(this->objectName() + QStringLiteral("_digitado"));
+            m_digitado->setFocusPolicy(Qt::NoFocus);
+            m_digitado->setFrame(false);
+            m_digitado->setGeometry(this->lineEdit()->geometry());
+            m_digitado->setFont(this->font());
+            m_digitado->show();
+        }
+        m_digitado->setText(texto);
+    }
+
+    void largarDigitado()
+    {
+        delete m_digitado;
+        m_digitado = nullptr;
+    }
+
+    // The typed date into the box; false (after telling the operator) when it names no date.
+    bool confirmarDigitado()
+    {
+        const QString texto = m_digitado->text();
+        largarDigitado();
+        const std::optional<QDate> d = LerDataDigitada(texto);
+        if (d && *d >= this->minimumDate() && *d <= this->maximumDate()) {
+            this->setDate(*d);
+            return true;
+        }
+        QPointer<QWidget> caixa(this);
+        // Told after the event that ended the typing, so a focus change finishes first.
+        QTimer::singleShot(0, caixa, [caixa, texto] {
+            dialogs().mensagem(QStringLiteral("\"%1\" não é uma data válida.\nEscreva a data como "
+                                              "dia-mês-ano, por exemplo 15-09-2025.")
+                                   .arg(texto),
+                               {}, Icone::Exclamacao);
+        });
+        return false;
+    }
+
+    QPointer<QLineEdit> m_digitado;
+};
 
 template<class T> T *dataHora(QWidget *pai, const QString &nome, const QString &formato)
 {
-    auto *d = new T(pai);
+    auto *d = new EditorDataHora<T>(pai);
     d->setObjectName(nome);
     d->setDisplayFormat(formato);
     if (d->displayedSections() & QDateTimeEdit::DateSections_Mask) {

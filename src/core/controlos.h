@@ -4,10 +4,12 @@
 // makes its widget, reads, writes and clears it. Formulario (core/formulario.h) builds them
 // from a window's table of fields.
 
+#include <QDate>
 #include <QImage>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +46,14 @@ QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QSt
 QCheckBox *CriaMarca(QWidget *pai, const QString &nome, const QString &legenda = {});
 // One button of an option group; the group makes the buttons exclusive.
 QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legenda);
+// A date typed whole: "15092025", "15-09-2025", "15/9/2025" or "15.9.2025" (day, month, year of
+// four digits); nothing when it names no day of the calendar.
+std::optional<QDate> LerDataDigitada(const QString &texto);
+
+// Date and time boxes answer Tab by leaving the field (not by walking its day, month and year),
+// and a date box takes a date typed whole (LerDataDigitada): the typed text shows over the box
+// and becomes its date on Tab, Enter or leaving; an impossible date is told and the box keeps
+// its date. The arrow keys and the calendar work as before.
 // A date box in Portuguese (names of days and months) with its calendar, from 1753 on.
 QDateEdit *CriaData(QWidget *pai, const QString &nome, const QString &formato);
 QTimeEdit *CriaHora(QWidget *pai, const QString &nome, const QString &formato = QStringLiteral("HH:mm"));

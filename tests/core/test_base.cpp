@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -367,6 +368,18 @@ TEST_F(BaseTeste, restoringAMinimisedWindow_bringsItToNormal)
     escolher("Menu_Ficheiro", 1);
     EXPECT_FALSE(subJanela("ManutEndereços")->isMinimized());
     EXPECT_EQ(m_criadas["ManutEndereços"], 1);
+}
+
+TEST_F(BaseTeste, aWindowReachingPastTheArea_canBeScrolledTo)
+{
+    base().resize(1024, 768);
+    base().show();
+    QWidget *w = base().mostrarJanela("ManutEndereços", Base::Estado::Normal);
+    ASSERT_NE(w, nullptr);
+    subJanela("ManutEndereços")->setGeometry(900, 500, 600, 500);
+    QCoreApplication::processEvents();
+    EXPECT_GT(base().areaJanelas()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(base().areaJanelas()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(BaseTeste, lookupEditor_opensModallyOnTheChosenList_freshEachTime)
