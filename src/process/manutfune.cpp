@@ -137,7 +137,9 @@ QDate dataTrabalho()
 // Fields left out of the focus colouring: the municipality of death keeps its colour both ways,
 // the heir's kin, situation, school year, minor mark and birth date have no colouring, and the
 // municipality of residence only turns white on leaving.
-const QStringList SemCorDeFoco = {QStringLiteral("Obi_Concelho"), QStringLiteral("Herd_Parentesco"),
+// The service type keeps its white on red whatever the focus does.
+const QStringList SemCorDeFoco = {QStringLiteral("Obi_Concelho"), QStringLiteral("TipoServ"),
+                                  QStringLiteral("Herd_Parentesco"),
                                   QStringLiteral("Herd_SituaçãoP"), QStringLiteral("Herd_AnoE"),
                                   QStringLiteral("Herd_Menor"), QStringLiteral("Herd_Nascimento")};
 const QStringList SoCorDeSaida = {QStringLiteral("Resi_Cpostal")};

@@ -236,6 +236,7 @@ TEST_F(Campos, focusColouring_keepsEachFieldsExceptions)
         {"Nat_Pai", true, true},          {"Conj_nome", true, true},
         {"Obi_Concelho", false, false},   {"Resi_Cpostal", false, true},
         {"Herd_Parentesco", false, false}, {"Herd_Nascimento", false, false},
+        {"TipoServ", false, false},
     };
     auto fundo = [this](const QString &n) { return ctl(n)->palette().color(QPalette::Base); };
     for (const Caso &c : casos) {
