@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -197,8 +198,11 @@ void Acesso::centrar()
     const QScreen *ecra = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecra)
         return;
-    const QRect area = ecra->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    // Centred at the size it is shown with (its layout may make it larger than designed).
+    const QRect area = ecra->availableGeometry();
+    const QSize tamanho = frameGeometry().size().expandedTo(size());
+    move(area.left() + std::max(0, (area.width() - tamanho.width()) / 2),
+         area.top() + std::max(0, (area.height() - tamanho.height()) / 2));
 }
 
 void Acesso::definirTag(const char *valor)
@@ -314,6 +318,7 @@ void Acesso::closeEvent(QCloseEvent *evento)
 void Acesso::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
+    centrar();
     if (m_utilizador->currentIndex() >= 0)
         m_codigo->setFocus();
     else

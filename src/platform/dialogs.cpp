@@ -8,9 +8,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +41,45 @@ QWidget *janelaActiva()
         return w;
     return QApplication::activeWindow();
 }
+
+// The window a message belongs to: the child window of the main window that holds the focus
+// (the box opens centred over it, not over the whole main window), else the active window.
+QWidget *janelaDona()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w->isWindow())
+            break;
+        if (qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    }
+    return janelaActiva();
+}
+
+// Moves a box, when it is shown at its final size, to the centre of its window, inside the screen.
+class CentraSobre : public QObject {
+public:
+    CentraSobre(QWidget *caixa, QWidget *dona) : QObject(caixa), m_dona(dona) { caixa->installEventFilter(this); }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *caixa = static_cast<QWidget *>(o);
+        if (e->type() == QEvent::Show && m_dona) {
+            const QRect dona(m_dona->mapToGlobal(QPoint(0, 0)), m_dona->size());
+            QRect r(QPoint(0, 0), caixa->frameGeometry().size());
+            r.moveCenter(dona.center());
+            if (const QScreen *ecra = m_dona->screen()) {
+                const QRect area = ecra->availableGeometry();
+                r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width())));
+                r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height())));
+            }
+            caixa->move(r.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_dona;
+};
 
 QMessageBox::ButtonRole papel(Resposta r)
 {
@@ -141,6 +184,9 @@ std::optional<QColor> Dialogs::escolherCor(const QColor &inicial, const QString 
 QMessageBox *DesktopDialogs::criarCaixa(const Mensagem &m)
 {
     auto *caixa = new QMessageBox(janelaActiva());
+    QWidget *dona = janelaDona();
+    if (dona && dona != caixa->parentWidget())
+        new CentraSobre(caixa, dona);
     caixa->setWindowTitle(m.titulo);
     // Plain text: a message may quote what was typed, "<" included.
     caixa->setTextFormat(Qt::PlainText);

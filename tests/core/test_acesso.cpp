@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -249,6 +250,15 @@ TEST_F(AcessoTeste, exitButton_tagZeroAndClosed_escapeDoesNotLeave)
     EXPECT_FALSE(a.entrou());
     EXPECT_EQ(a.property("tag").toString(), QStringLiteral("0"));
     EXPECT_TRUE(programa().NomeOperador.isEmpty());
+}
+
+TEST_F(AcessoTeste, shownCentredOnTheScreen_atTheSizeItShowsWith)
+{
+    Acesso a;
+    a.setMinimumSize(700, 520); // larger than designed, as a bigger font makes it
+    mostrar(a);
+    const QRect ecra = a.screen()->availableGeometry();
+    EXPECT_LE((a.frameGeometry().center() - ecra.center()).manhattanLength(), 4);
 }
 
 TEST_F(AcessoTeste, sharedDatabaseNotOpen_endsTheProgramWithTheLoadingMessage)

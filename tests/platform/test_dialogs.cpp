@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -186,6 +190,27 @@ TEST(DesktopDialogs, caixa_plainTextWithLineBreaksIconAndTitle)
     EXPECT_EQ(caixa->textFormat(), Qt::PlainText);
     EXPECT_EQ(caixa->icon(), QMessageBox::Critical);
     EXPECT_EQ(caixa->windowTitle(), "Problemas");
+}
+
+TEST(DesktopDialogs, caixa_opensCentredOverTheChildWindowThatHoldsTheFocus)
+{
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.setGeometry(0, 0, 700, 500);
+    auto *caixaTexto = new QLineEdit;
+    QMdiSubWindow *filha = area->addSubWindow(caixaTexto);
+    filha->setGeometry(330, 180, 300, 250);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    caixaTexto->setFocus();
+    std::unique_ptr<QMessageBox> caixa(DesktopDialogs::criarCaixa({"texto", "título", Icone::Nenhum, Botoes::OK}));
+    caixa->show();
+    const QPoint centroFilha = filha->mapToGlobal(filha->rect().center());
+    const QPoint centroCaixa = caixa->frameGeometry().center();
+    EXPECT_LE((centroCaixa - centroFilha).manhattanLength(), 4)
+        << centroCaixa.x() << "," << centroCaixa.y() << " vs " << centroFilha.x() << "," << centroFilha.y();
 }
 
 // Acts on the modal dialog of type T once it shows. A dialog that never comes, or one of another
