@@ -1,6 +1,7 @@
 #include "clients/manutenderecos.h"
 
 #include "core/avisos.h"
+#include "core/base.h"
 #include "core/controlos.h"
 #include "core/basesdados.h"
 #include "core/janelas.h"
@@ -709,10 +710,10 @@ void ManutEnderecos::colocar()
     QWidget *fune = Janelas::existente(QStringLiteral("ManutFUNE"));
     auto *molduraFune = fune ? qobject_cast<QMdiSubWindow *>(fune->parentWidget()) : nullptr;
     if (molduraFune && molduraFune->isVisible() && !molduraFune->isMinimized() && !molduraFune->isMaximized()) {
-        moldura->move(molduraFune->x() + molduraFune->width(), molduraFune->y());
+        Base::colocarNaArea(moldura, QPoint(molduraFune->x() + molduraFune->width(), molduraFune->y()));
         return;
     }
     const QMdiArea *area = moldura->mdiArea();
     const int largura = area ? area->viewport()->width() : moldura->parentWidget()->width();
-    moldura->move(std::max(0, largura - moldura->width()), twipsParaPixeis(800));
+    Base::colocarNaArea(moldura, QPoint(std::max(0, largura - moldura->width()), twipsParaPixeis(800)));
 }

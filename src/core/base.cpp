@@ -289,6 +289,18 @@ QMdiSubWindow *Base::subJanelaDe(const QWidget *janela) const
     return nullptr;
 }
 
+void Base::colocarNaArea(QMdiSubWindow *moldura, QPoint lugar)
+{
+    const QMdiArea *area = moldura ? moldura->mdiArea() : nullptr;
+    if (area) {
+        const QSize visivel = area->viewport()->size();
+        lugar.setX(std::max(0, std::min(lugar.x(), visivel.width() - moldura->width())));
+        lugar.setY(std::max(0, std::min(lugar.y(), visivel.height() - moldura->height())));
+    }
+    if (moldura)
+        moldura->move(lugar);
+}
+
 QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &legenda)
 {
     QWidget *w = Janelas::obter(nome, legenda);

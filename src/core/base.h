@@ -48,6 +48,9 @@ public:
     // `legenda` is how the operator knows the window (the menu entry's caption), for the message
     // when it is not in this version.
     QWidget *mostrarJanela(const QString &nome, Estado estado = Estado::Mostrar, const QString &legenda = {});
+    // Puts a child window at `lugar` in its area, moved back inside the area's visible part when
+    // that place would leave it past the right or bottom edge (as far as the window fits).
+    static void colocarNaArea(QMdiSubWindow *moldura, QPoint lugar);
 
     QMdiArea *areaJanelas() const { return m_area; }
     QMdiSubWindow *subJanelaDe(const QWidget *janela) const;

@@ -382,6 +382,23 @@ TEST_F(BaseTeste, aWindowReachingPastTheArea_canBeScrolledTo)
     EXPECT_GT(base().areaJanelas()->verticalScrollBar()->maximum(), 0);
 }
 
+TEST_F(BaseTeste, aWindowPlacedPastTheEdge_isMovedBackInsideTheVisibleArea)
+{
+    base().resize(1024, 768);
+    base().show();
+    base().mostrarJanela("ManutEndereços", Base::Estado::Normal);
+    QMdiSubWindow *s = subJanela("ManutEndereços");
+    s->resize(400, 300);
+    const QSize visivel = base().areaJanelas()->viewport()->size();
+    Base::colocarNaArea(s, QPoint(1018, 50)); // after a process window at the right
+    EXPECT_EQ(s->pos(), QPoint(visivel.width() - 400, 50));
+    Base::colocarNaArea(s, QPoint(30, 2000));
+    EXPECT_EQ(s->pos(), QPoint(30, visivel.height() - 300));
+    s->resize(visivel.width() + 100, 300); // wider than the area: its left edge stays reachable
+    Base::colocarNaArea(s, QPoint(500, 10));
+    EXPECT_EQ(s->pos(), QPoint(0, 10));
+}
+
 TEST_F(BaseTeste, lookupEditor_opensModallyOnTheChosenList_freshEachTime)
 {
     for (int numero : {3, 7, 3}) {
