@@ -87,7 +87,7 @@ QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legend
 std::optional<QDate> LerDataDigitada(const QString &texto)
 {
     static const QRegularExpression junta(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
-    static const QRegularExpression separada(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})$"));
+    static const QRegularExpression separada(QStringLiteral("^(\\d{1,2})\\D+(\\d{1,2})\\D+(\\d{4})$"));
     const QString t = texto.trimmed();
     QRegularExpressionMatch m = junta.match(t);
     if (!m.hasMatch())

@@ -46,8 +46,8 @@ QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QSt
 QCheckBox *CriaMarca(QWidget *pai, const QString &nome, const QString &legenda = {});
 // One button of an option group; the group makes the buttons exclusive.
 QRadioButton *CriaOpcao(QWidget *pai, const QString &nome, const QString &legenda);
-// A date typed whole: "15092025", "15-09-2025", "15/9/2025" or "15.9.2025" (day, month, year of
-// four digits); nothing when it names no day of the calendar.
+// A date typed or read whole: "15092025", "15-09-2025", "15/9/2025", "15.9.2025" or "15 09 2025"
+// (day, month, year of four digits); nothing when it names no day of the calendar.
 std::optional<QDate> LerDataDigitada(const QString &texto);
 
 // Date and time boxes answer Tab by leaving the field (not by walking its day, month and year),

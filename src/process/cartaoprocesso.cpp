@@ -1,5 +1,7 @@
 #include "process/cartaoprocesso.h"
 
+#include "core/controlos.h"
+
 #include "platform/citizencardreader.h"
 #include "platform/fotos.h"
 
@@ -92,7 +94,7 @@ void lerPassos(CitizenCardReader &leitor, const Passo (&passos)[N], QList<ValorC
             valores.append({controlo, texto});
             break;
         case Forma::Data: {
-            const auto data = lerData(texto);
+            const auto data = LerDataDigitada(texto);
             if (!data)
                 throw ErroCartao(DataInvalida, QStringLiteral("A data de nascimento do cartão não é uma data: '%1'.").arg(texto));
             valores.append({controlo, *data});
@@ -159,18 +161,6 @@ LeituraCartao ler(CitizenCardReader &leitor, int indice)
         r.texto = e.texto();
     }
     return r;
-}
-
-std::optional<QDate> lerData(const QString &texto)
-{
-    static const QRegularExpression partes(QStringLiteral("^\\s*(\\d{1,2})\\D+(\\d{1,2})\\D+(\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = partes.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
 }
 
 bool gravarFoto(const QImage &foto, const QString &codigo, const QString &pastaDados, QString *erro)

@@ -40,9 +40,6 @@ constexpr int DataInvalida = 13;
 // outside 0 to 4 only opens and closes the card.
 LeituraCartao ler(CitizenCardReader &leitor, int indice);
 
-// A card date read day, month, year ("25-04-1944", "25 04 1944", "25/4/1944").
-std::optional<QDate> lerData(const QString &texto);
-
 // Writes the card photo as the process's photo file and its frameless copy, replacing both.
 // Refused (false, with the reason) for a code that names no file, so a photo is never kept
 // under an empty code.

@@ -3,6 +3,8 @@
 // written as the process photo, never under an empty code.
 #include "process/cartaoprocesso.h"
 
+#include "core/controlos.h"
+
 #include "platform/citizencardreader.h"
 #include "platform/fotos.h"
 
@@ -107,7 +109,7 @@ TEST_F(Cartao, birthDate_readDayMonthYear)
                  {"31 02 1944", {}},            {"1944-04-25", {}},            {"", {}},
                  {"ontem", {}}};
     for (const auto &c : casos) {
-        const auto d = CartaoProcesso::lerData(QString::fromUtf8(c.texto));
+        const auto d = LerDataDigitada(QString::fromUtf8(c.texto));
         EXPECT_EQ(d.value_or(QDate()), c.data) << c.texto;
     }
 }
