@@ -21,8 +21,13 @@ struct PastaPublicacao {
         const QDir dados(QStringLiteral(FUNERARIAS_SOURCE_DIR "/data/publicacoes"));
         for (const QString &f : dados.entryList(QDir::Files))
             QFile::copy(dados.filePath(f), pasta.ficheiro(f));
+        nomesPaginas();
+    }
+    // The settings record is read again at every reopen.
+    void nomesPaginas()
+    {
         dadosConfig().NecrologiaNome = QStringLiteral("Necrologia.html");
-        dadosConfig().MissasNome = QStringLiteral("Missas.html   ");
+        dadosConfig().MissasNome = QStringLiteral("Missas.html    ");
     }
 
     Database &bd() { return *programa().bd.BDFunerária; }
