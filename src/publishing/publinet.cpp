@@ -599,8 +599,7 @@ void PubliNet::Gerar()
         g.setLeitorTexto(leitorTexto());
     g.setProgresso([this](int pc, const QString &oracao) {
         m_percentagem->setValue(pc);
-        if (!oracao.isEmpty())
-            m_oracao->setPlainText(oracao);
+        m_oracao->setPlainText(oracao); // each notice's own text, empty when it has none
         // Repaints only: the operator's clicks wait for the end of the run.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
