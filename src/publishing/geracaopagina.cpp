@@ -13,8 +13,9 @@
 #include <QHash>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
+
+#include <filesystem>
 
 namespace {
 // A failure of the run, with its number and reason.
@@ -30,11 +31,24 @@ QByteArray lerFicheiro(const QString &pasta, const QString &nome, bool *existe)
     return *existe ? f.readAll() : QByteArray();
 }
 
+// A temporary file beside the target, renamed over it: a reader never meets half a file, and a
+// failure leaves the old one. Not flushed to the disk one by one: a page holds hundreds of photos.
 void escrever(const QString &caminho, const QByteArray &dados)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
-        throw FalhaGeracao{75, QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(QDir::toNativeSeparators(caminho), f.errorString())};
+    const QFileInfo alvo(caminho);
+    const QString temporario = alvo.dir().filePath(QStringLiteral(".") + alvo.fileName() + QStringLiteral(".novo"));
+    QFile f(temporario);
+    const bool escrito = f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size() && f.flush();
+    const QString erro = f.errorString();
+    f.close();
+    std::error_code ec;
+    if (escrito)
+        std::filesystem::rename(QFile::encodeName(temporario).toStdString(), QFile::encodeName(caminho).toStdString(), ec);
+    if (!escrito || ec) {
+        QFile::remove(temporario);
+        throw FalhaGeracao{75, QStringLiteral("Não foi possível escrever o ficheiro %1: %2")
+                                   .arg(QDir::toNativeSeparators(caminho), escrito ? QString::fromStdString(ec.message()) : erro)};
+    }
 }
 
 bool ehJpeg(const QByteArray &b)
