@@ -2,6 +2,7 @@
 // A program folder with its databases open, the shipped notice templates and pictures, the page
 // names in the settings record, and processes written by hand as the process window stores them.
 
+#include "support/escreveprocesso.h"
 #include "support/pastaprograma.h"
 
 #include "core/basesdados.h"
@@ -34,17 +35,7 @@ struct PastaPublicacao {
     QString ficheiro(const QString &nome) const { return pasta.ficheiro(nome); }
 
     // A process: the fields given, the rest Null.
-    void processo(const QVariantMap &campos)
-    {
-        QStringList nomes, marcas;
-        QVariantList valores;
-        for (auto it = campos.begin(); it != campos.end(); ++it) {
-            nomes << it.key();
-            marcas << QStringLiteral("?");
-            valores << FormaBD::paraBD(it.value());
-        }
-        bd().exec(QStringLiteral("INSERT INTO Defuntos (%1) VALUES (%2)").arg(nomes.join(','), marcas.join(',')), valores);
-    }
+    void processo(const QVariantMap &campos) { EscreveProcesso(bd(), campos); }
     void escrever(const QString &nome, const QByteArray &dados)
     {
         QDir().mkpath(QFileInfo(ficheiro(nome)).path());
