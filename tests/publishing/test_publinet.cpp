@@ -256,3 +256,27 @@ TEST_F(JanelaPublicacao, gerarShowsItsPanel_thenPreviewAndPublishOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JanelaPublicacao, aFailedRunSaysWhyWithTheWindowsMessage_previewStaysOff)
+{
+    QFile::remove(ficheiro("talvte2b.ovl"));
+    abrir("PubliNetMissas");
+    ctl<QCheckBox>("Missa7")->setChecked(false);
+    ctl<QCheckBox>("MissaMês")->setChecked(false);
+    clicar("Visualizar");
+    ASSERT_EQ(n(), "4");
+    clicar("Gerar");
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto,
+              "Erro ao gerar a página das Missas Código: 52\nFalta o modelo talvte2b.ovl na pasta do programa.");
+    EXPECT_TRUE(ctl<QPlainTextEdit>("Registo")->toPlainText().contains("Falta o modelo"));
+    EXPECT_TRUE(ctl<QPushButton>("GeSair")->isEnabled());
+    clicar("GeSair");
+    EXPECT_TRUE(ctl<QPushButton>("Sair")->isEnabled());
+    EXPECT_FALSE(ctl<QPushButton>("Prévisualizar")->isEnabled());
+    EXPECT_FALSE(ctl<QPushButton>("Publicar")->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(ficheiro("web/Missas.html")));
+}
+
+} // namespace
