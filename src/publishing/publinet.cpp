@@ -172,8 +172,15 @@ void PubliNet::montar()
     m_listagem->setWordWrap(false);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionMode(QAbstractItemView::NoSelection);
-    for (size_t c = 0; c < dif().colunas.size(); ++c)
-        m_listagem->setColumnWidth(int(c), dif().colunas[c].largura / TwipsPorPixelGrelha);
+    // The drawn widths, at least as wide as the header and a date with its time on today's font.
+    const QFontMetrics fm = m_listagem->fontMetrics();
+    for (size_t c = 0; c < dif().colunas.size(); ++c) {
+        const ColunaPublicacao &col = dif().colunas[c];
+        int largura = std::max(col.largura / TwipsPorPixelGrelha, fm.horizontalAdvance(QString::fromUtf8(col.titulo)) + 12);
+        if (col.forma == ColunaPublicacao::Forma::DataHora)
+            largura = std::max(largura, fm.horizontalAdvance(QStringLiteral("00-00-0000 00:00")) + 10);
+        m_listagem->setColumnWidth(int(c), largura);
+    }
     connect(m_listagem, &QTableView::clicked, this, [this](const QModelIndex &i) { marcar(i.row()); });
     ls->addWidget(m_listagem, 1);
 
