@@ -8,6 +8,8 @@
 #include "documents/condol1.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
+#include "publishing/frmbrowser.h"
+#include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
 static void registarJanelas()
@@ -19,10 +21,12 @@ static void registarJanelas()
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
     Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
     Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
+    registarJanelasPublicacao();
 }
 
 int main(int argc, char **argv)
 {
+    PreparaNavegador(); // before the application exists, as the page preview needs
     AplicacaoFunerarias app(argc, argv); // a failure that escapes a window is shown, not fatal
     registarJanelas();
     return Main(app);

@@ -3,6 +3,7 @@
 #include "core/controlos.h"
 #include "platform/beep.h"
 #include "platform/cp1252.h"
+#include "platform/dialogs.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -336,4 +337,26 @@ QString PadraoProcura(const QString &texto)
     if (t.startsWith(u'*') || t.endsWith(u'*'))
         return t;
     return u'*' + t + u'*';
+}
+
+void AjudaFiltroPesquisa()
+{
+    static const char *linhas[] = {"Poderá utilizar neste filtro 'Wildcards' tais como:",
+                                   "'*' e '?'. Com estas opções as procuras podem",
+                                   "ser bastante mais precisas, podendo procurar",
+                                   "quaisquer conjunto de caracteres dentro do",
+                                   "nome. Exemplos:",
+                                   "*Tavim* - procura todos os registos que tenham",
+                                   "              o nome Tavim.",
+                                   "Ed????? - todos os nomes começados por 'Ed' e",
+                                   "              cujo o primeiro nome tenha mais cinco",
+                                   "              digitos.",
+                                   "José* - todos os nomes começados por José",
+                                   "*Rebelim - todos os nomes acabados em Rebelim",
+                                   "PODE UTILIZAR MINÚSCULAS OU MAIÚSCULAS"};
+    QString texto;
+    for (const char *l : linhas)
+        texto += QString::fromUtf8(l) + QStringLiteral("\t\n");
+    texto.chop(2);
+    dialogs().mensagem(texto, QStringLiteral("Ajuda do filtro de pesquisa"), Icone::Informacao);
 }

@@ -70,3 +70,6 @@ void OrdenaGrelha(QTableWidget *grelha, int coluna);
 
 // The printer chosen for the last job stays the current printer: nothing to restore.
 void RepoeImpressora(const QString &impressora);
+
+// The help message on the range filters of the record-card list and the publishing windows.
+void AjudaFiltroPesquisa();

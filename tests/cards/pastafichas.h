@@ -2,6 +2,7 @@
 // A program folder with its databases open and a few processes written by hand as the process
 // window stores them (ISO dates, texts with their trailing blank), for the record-card tests.
 
+#include "support/escreveprocesso.h"
 #include "support/pastaprograma.h"
 
 #include "core/basesdados.h"
@@ -19,17 +20,7 @@ struct PastaFichas {
     Database &comum() { return *programa().bd.BDComum; }
 
     // A process: the fields given, the rest Null.
-    void processo(const QVariantMap &campos)
-    {
-        QStringList nomes, marcas;
-        QVariantList valores;
-        for (auto it = campos.begin(); it != campos.end(); ++it) {
-            nomes << it.key();
-            marcas << QStringLiteral("?");
-            valores << FormaBD::paraBD(it.value());
-        }
-        bd().exec(QStringLiteral("INSERT INTO Defuntos (%1) VALUES (%2)").arg(nomes.join(','), marcas.join(',')), valores);
-    }
+    void processo(const QVariantMap &campos) { EscreveProcesso(bd(), campos); }
     void herdeiro(const QString &codigo, const QString &nome, bool menor = false, const QVariant &nascimento = {},
                   const QString &tutor = {})
     {

@@ -1,0 +1,290 @@
+#include "publishing/publicacao.h"
+
+#include "core/dadosconfig.h"
+#include "core/idade.h"
+#include "platform/database.h"
+#include "platform/recordset.h"
+
+#include <QLocale>
+
+namespace {
+using F = ColunaPublicacao::Forma;
+constexpr Qt::Alignment EsqBaixo = Qt::AlignLeft | Qt::AlignBottom;
+constexpr Qt::Alignment EsqTopo = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment CentroTopo = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment EsqCentro = Qt::AlignLeft | Qt::AlignVCenter;
+
+QString paginaNecrologia(const DadosConfig &c)
+{
+    return c.NecrologiaNome.trimmed();
+}
+QString paginaMissas(const DadosConfig &c)
+{
+    return c.MissasNome.trimmed();
+}
+
+const DiferencasPublicacao Necrologia{
+    TipoPublicacao::Necrologia,
+    QStringLiteral("PubliNet"),
+    QStringLiteral("TALV NET - Necrologia - Publicação directa na InterNet"),
+    9225,
+    5640,
+    true,
+    QStringLiteral("Intervalo de Dias (a Subtrair)"),
+    {7, 14, 21, 28, 36},
+    QStringLiteral("Data Óbito"),
+    {{"Código", 700, EsqBaixo, "Código", F::Texto},
+     {"Nome", 3045, EsqTopo, "Nome", F::Texto},
+     {"Concelho", 1710, EsqTopo, "Obi_Concelho", F::Texto},
+     {"Data Óbito", 930, EsqBaixo, "Dóbito", F::Data},
+     {"Sel", 300, CentroTopo, nullptr, F::Marca},
+     {"Idade", 300, EsqCentro, nullptr, F::Idade},
+     {"Local", 1030, EsqBaixo, "local_falecimento", F::Texto},
+     {"Cemitério", 1030, EsqBaixo, "Fune_Cemitério", F::Texto},
+     {"Morada", 1030, EsqBaixo, "Resi_Morada", F::Texto}},
+    QStringLiteral("A publicar a Necrologia nos servidores InterNet"),
+    QStringLiteral("talvte1b.ovl"),
+    67,
+    QStringLiteral("talvte1b.tmp"),
+    QStringLiteral("talvte1a.ovl"),
+    QStringLiteral("talvte1c.ovl"),
+    QStringLiteral("nectexto"),
+    paginaNecrologia,
+    QStringLiteral("Erro ao gerar a página Necrelogia Código: "),
+    QStringLiteral("Necrologia"),
+};
+
+const DiferencasPublicacao Missas{
+    TipoPublicacao::Missas,
+    QStringLiteral("PubliNetMissas"),
+    QStringLiteral("TALV NET - Missas - Publicação directa na InterNet"),
+    9240,
+    5640,
+    false,
+    QStringLiteral("Intervalo de Dias (a Somar)"),
+    {7, 30, 60, 90, 120},
+    QStringLiteral("Datas"),
+    {{"Código", 700, EsqBaixo, "Código", F::Texto},
+     {"Nome", 3825, EsqBaixo, "Nome", F::Texto},
+     {"Missa 7 Dia", 930, EsqBaixo, "Missa7data", F::DataHora},
+     {"Missa Mês", 930, EsqBaixo, "MissaMdata", F::DataHora},
+     {"Sel", 300, CentroTopo, nullptr, F::Marca},
+     {"Idade", 600, EsqCentro, nullptr, F::Idade},
+     {"Local", 1030, EsqBaixo, "local_falecimento", F::Texto},
+     {"Cemitério", 1030, EsqBaixo, "Fune_Cemitério", F::Texto},
+     {"Morada", 1030, EsqBaixo, "Resi_Morada", F::Texto},
+     {"Concelho", 1030, EsqBaixo, "Obi_Concelho", F::Texto},
+     {"Data Nascimento", 1030, EsqTopo, "DNascimento", F::Data}},
+    QStringLiteral("A publicar as Missas nos servidores InterNet"),
+    QStringLiteral("talvte2b.ovl"),
+    63,
+    QStringLiteral("talvte2b.tmp"),
+    QStringLiteral("talvte2a.ovl"),
+    QStringLiteral("talvte2c.ovl"),
+    QStringLiteral("Missa7texto"),
+    paginaMissas,
+    QStringLiteral("Erro ao gerar a página das Missas Código: "),
+    QStringLiteral("Missas"),
+};
+
+// The columns a row of either grid reads.
+const char *const CamposLinha = "Código, Nome, Obi_Concelho, Dóbito, DNascimento, local_falecimento, "
+                                "Fune_Cemitério, Resi_Morada, Missa7data, MissaMdata";
+} // namespace
+
+const DiferencasPublicacao &diferencas(TipoPublicacao tipo)
+{
+    return tipo == TipoPublicacao::Necrologia ? Necrologia : Missas;
+}
+
+FiltrosPublicacao FiltrosPublicacao::predefinidos(TipoPublicacao tipo, const QDate &hoje)
+{
+    FiltrosPublicacao f;
+    if (tipo == TipoPublicacao::Necrologia) {
+        f.dataX = hoje.addDays(-7);
+        f.dataY = hoje;
+    } else {
+        f.dataX = hoje;
+        f.dataY = hoje.addDays(7);
+    }
+    return f;
+}
+
+ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f)
+{
+    ConsultaPublicacao c;
+    QString campo = QStringLiteral("Código");
+    c.valores = {f.codigoX, f.codigoY};
+    if (f.ordenacao == 2) {
+        campo = QStringLiteral("Nome");
+        c.valores = {f.nomeX, f.nomeY};
+    } else if (f.ordenacao == 3) {
+        campo = QStringLiteral("Fune_Cemitério");
+        c.valores = {f.tipoX, f.tipoY};
+    }
+    c.sql = QStringLiteral("SELECT %1 FROM Defuntos WHERE %2 BETWEEN ? AND ?").arg(QString::fromUtf8(CamposLinha), campo);
+    if (tipo == TipoPublicacao::Necrologia) {
+        // Both bounds at 23:59, the first one too: the period is the days that end with DataY.
+        c.sql += QStringLiteral(" AND Dóbito BETWEEN ? AND ?");
+        c.valores << FormaBD::dataHora(QDateTime(f.dataX, QTime(23, 59)))
+                  << FormaBD::dataHora(QDateTime(f.dataY, QTime(23, 59)));
+    } else {
+        const QString x = FormaBD::data(f.dataX), y = FormaBD::data(f.dataY);
+        if (f.missa7 && f.missaMes) {
+            c.sql += QStringLiteral(" AND (Missa7data BETWEEN ? AND ? OR MissaMdata BETWEEN ? AND ?)");
+            c.valores << x << y << x << y;
+        } else if (f.missa7 || f.missaMes) {
+            c.sql += f.missa7 ? QStringLiteral(" AND Missa7data BETWEEN ? AND ?")
+                              : QStringLiteral(" AND MissaMdata BETWEEN ? AND ?");
+            c.valores << x << y;
+        }
+    }
+    static const char *const ordensNecrologia[] = {"Código", "Nome", "Fune_Cemitério", "Dóbito", "Obi_Concelho",
+                                                   "nat_sexo, Nome"};
+    static const char *const ordensMissas[] = {"Código, Missa7data", "Nome, Missa7data", "Fune_Cemitério",
+                                               "Missa7data", "Obi_Concelho, Missa7data", "nat_sexo, Nome"};
+    const int o = f.ordenacao >= 1 && f.ordenacao <= 6 ? f.ordenacao - 1 : 0;
+    c.sql += QStringLiteral(" ORDER BY ") +
+             QString::fromUtf8(tipo == TipoPublicacao::Necrologia ? ordensNecrologia[o] : ordensMissas[o]);
+    if (f.descendente)
+        c.sql += QStringLiteral(" DESC");
+    return c;
+}
+
+bool LinhaPublicacao::marcada() const
+{
+    return !celulas.value(GrelhaPublicacao::ColunaSel).trimmed().isEmpty();
+}
+
+namespace TextoPublicacao {
+QString data(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QString dataHora(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    if (dt.time() == QTime(0, 0))
+        return data(dt.date());
+    return data(dt.date()) + QLatin1Char(' ') + hora(dt);
+}
+
+QString dataLonga(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    static const QLocale pt(QLocale::Portuguese, QLocale::Portugal);
+    return pt.toString(d, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
+}
+
+QString hora(const QDateTime &dt)
+{
+    return dt.isValid() ? dt.time().toString(QStringLiteral("H:mm")) : QString();
+}
+
+QString idade(const QVariant &nascimento, const QVariant &obito)
+{
+    const auto a = IdadeCompleta(FormaBD::lerData(nascimento), FormaBD::lerData(obito));
+    return a ? QString::number(*a) : QString();
+}
+} // namespace TextoPublicacao
+
+LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const char *campo)> &campo) const
+{
+    LinhaPublicacao l;
+    for (const ColunaPublicacao &c : diferencas(m_tipo).colunas) {
+        switch (c.forma) {
+        case F::Texto:
+            l.celulas << campo(c.campo).toString();
+            break;
+        case F::Data:
+            l.celulas << TextoPublicacao::data(FormaBD::lerData(campo(c.campo)));
+            break;
+        case F::DataHora:
+            l.celulas << TextoPublicacao::dataHora(FormaBD::lerDataHora(campo(c.campo)));
+            break;
+        case F::Marca:
+            l.celulas << QStringLiteral("S"); // every new row is marked
+            break;
+        case F::Idade:
+            l.celulas << TextoPublicacao::idade(campo("DNascimento"), campo("Dóbito"));
+            break;
+        }
+    }
+    return l;
+}
+
+void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
+{
+    const ConsultaPublicacao c = consultaPublicacao(m_tipo, f);
+    Statement st = bd.prepare(c.sql);
+    st.bindAll(c.valores);
+    const QStringList nomes = QString::fromUtf8(CamposLinha).split(QStringLiteral(", "));
+    std::vector<LinhaPublicacao> linhas;
+    while (st.step())
+        linhas.push_back(linhaDe([&](const char *campo) { return st.column(int(nomes.indexOf(QString::fromUtf8(campo)))); }));
+    m_linhas = std::move(linhas);
+    m_marcadas = listadas();
+}
+
+void GrelhaPublicacao::inserir(const Recordset &rs)
+{
+    m_linhas.push_back(linhaDe([&](const char *campo) { return rs.value(QString::fromUtf8(campo)); }));
+    ++m_marcadas;
+}
+
+bool GrelhaPublicacao::alternar(int indice)
+{
+    if (indice < 0 || indice >= listadas())
+        return false;
+    QString &sel = m_linhas[size_t(indice)].celulas[ColunaSel];
+    if (sel.trimmed().isEmpty()) {
+        sel = QStringLiteral("S");
+        ++m_marcadas;
+    } else {
+        sel.clear();
+        --m_marcadas;
+    }
+    return true;
+}
+
+void GrelhaPublicacao::marcarTodas()
+{
+    if (m_linhas.empty())
+        return;
+    for (LinhaPublicacao &l : m_linhas)
+        l.celulas[ColunaSel] = QStringLiteral("S");
+    m_marcadas = listadas();
+}
+
+void GrelhaPublicacao::limparMarcas()
+{
+    for (LinhaPublicacao &l : m_linhas)
+        l.celulas[ColunaSel].clear();
+    m_marcadas = 0;
+}
+
+QStringList GrelhaPublicacao::codigosMarcados() const
+{
+    QStringList r;
+    for (const LinhaPublicacao &l : m_linhas)
+        if (l.marcada())
+            r << l.codigo().trimmed();
+    return r;
+}
+
+TabelaTextos GrelhaPublicacao::tabela() const
+{
+    TabelaTextos t;
+    QStringList titulos;
+    for (const ColunaPublicacao &c : diferencas(m_tipo).colunas)
+        titulos << QString::fromUtf8(c.titulo);
+    t.acrescentar(titulos);
+    for (const LinhaPublicacao &l : m_linhas)
+        t.acrescentar(l.celulas);
+    for (int i = 0; i < LinhasVazias; ++i)
+        t.acrescentar(QStringList(titulos.size(), QString()));
+    return t;
+}
