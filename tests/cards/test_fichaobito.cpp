@@ -20,6 +20,7 @@
 #include "support/leitorpdf.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -512,6 +513,25 @@ TEST_F(FichaObito, builtInPdfPrinterWritesOneFilePerCard_continuationInTheSameFi
     EXPECT_TRUE(longa.paginas[1].textoTodo().contains("Continuação da página anterior"));
     EXPECT_FALSE(longa.paginas[1].procurar("Herdeiro25").empty());
     EXPECT_EQ(LeitorPdf::ler(pdf.ficheiros()[1]).paginas.size(), 1u);
+}
+
+// A card page as the built-in printer renders it, for the documentation (only when a folder is named).
+TEST_F(FichaObito, screenshot)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    gravarCliente("C1");
+    gravarCompleto("P1", "C1", 8);
+    foto("P1");
+    PrinterPdfPage pdf(pasta.dir.path());
+    ASSERT_EQ(FichaObitoImpresso(pdf, "P1"), ResultadoFicha::Impressa);
+    pdf.EndDoc();
+    QDir().mkpath(pastaImagens);
+    QProcess p;
+    p.start("pdftoppm", {"-png", "-r", "90", "-singlefile", pdf.ultimoFicheiro(), pastaImagens + "/ficha_obito_completa"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 } // namespace
