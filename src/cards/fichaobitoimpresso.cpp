@@ -94,9 +94,7 @@ std::optional<DadosFichaCompleta> lerFichaCompleta(Database &bdFuneraria, Databa
 
     // A missing or unreadable photo leaves the frame empty.
     if (const auto caminho = Fotos::encontrarFoto(TipoFoto::Defunto, p.texto(QStringLiteral("Código")), pastaDados)) {
-        d.foto = lerImagem(*caminho);
-        if (d.foto.width() > FotoMaxLargura || d.foto.height() > FotoMaxAltura)
-            d.foto = d.foto.scaled(FotoMaxLargura, FotoMaxAltura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        d.foto = lerImagem(*caminho, nullptr, QSize(FotoMaxLargura, FotoMaxAltura));
     }
 
     d.codigoCliente = p.texto(QStringLiteral("gest_cliente")).trimmed();

@@ -261,11 +261,13 @@ TEST_F(FichaObito, everySectionAt_itsRows_heirsContinued_clientOnTheLastPage)
         const auto *r = texto(t);
         ASSERT_NE(r, nullptr) << c.texto;
         EXPECT_EQ(r->pagina, c.pagina) << c.texto;
-        if (c.x >= 0)
+        if (c.x >= 0) {
             EXPECT_DOUBLE_EQ(r->posicao.x(), c.x) << c.texto;
+        }
         EXPECT_DOUBLE_EQ(r->posicao.y(), c.y) << c.texto;
-        if (c.valor)
+        if (c.valor) {
             EXPECT_EQ(c.celula ? valorDe(t) : aSeguir(t), QString::fromUtf8(c.valor)) << c.texto;
+        }
     }
     // Labels grey, values black, everything after the first title bold.
     EXPECT_EQ(texto(" Nome: ")->cor, RGB(128, 128, 128));
@@ -361,8 +363,9 @@ TEST_F(FichaObito, heirsCountPlacesTheClientBlock_noEmptyContinuationPage)
             EXPECT_EQ(bloco->pagina, c.paginaBloco);
             EXPECT_DOUBLE_EQ(bloco->posicao.y(), c.yBloco + 30);
         }
-        if (c.adultos >= 16)
+        if (c.adultos >= 16) {
             EXPECT_DOUBLE_EQ(texto("H 16")->posicao.y(), 830);
+        }
     }
 }
 
