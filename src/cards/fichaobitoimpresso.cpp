@@ -132,12 +132,13 @@ void imprimirFichaCompleta(PrinterPage &pg, const QString &nomeFuneraria, const 
         pg.setCurrentY(y);
     };
 
-    // Set-up: every card starts alike, whatever the printer was left with.
+    // Set-up: every card starts alike, whatever the printer was left with. The whole card is
+    // bold, its header as the rest, as every card but the first of a run always came out.
     pg.setDrawWidth(5);
     pg.setFillStyle(1);
     pg.setFontName(QStringLiteral("Arial"));
     pg.setFontSize(12);
-    pg.setFontBold(false);
+    pg.setFontBold(true);
     pg.setForeColor(preto);
     pg.Print();
     pg.setFontTransparent(true);
