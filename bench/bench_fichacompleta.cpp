@@ -18,22 +18,6 @@
 
 using namespace DadosBench;
 
-namespace {
-
-// Resident memory of this process, in MB.
-double memoriaMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -106,7 +90,7 @@ int main(int argc, char **argv)
         const ResultadoFicha f = FichaObitoImpresso(p, c);
         ++feitas;
         if (feitas == 100 || feitas == 500 || feitas == 1000)
-            memoria.push_back(memoriaMB());
+            memoria.push_back(double(memoriaResidenteKb()) / 1024.0);
         return f;
     };
     const GrelhaFichas mil = grelha(1000);
