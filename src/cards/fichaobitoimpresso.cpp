@@ -134,6 +134,7 @@ void imprimirFichaCompleta(PrinterPage &pg, const QString &nomeFuneraria, const 
 
     // Set-up: every card starts alike, whatever the printer was left with. The whole card is
     // bold, its header as the rest, as every card but the first of a run always came out.
+    pg.setOrientation(PrinterPage::Retrato);
     pg.setDrawWidth(5);
     pg.setFillStyle(1);
     pg.setFontName(QStringLiteral("Arial"));

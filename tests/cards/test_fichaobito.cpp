@@ -377,8 +377,11 @@ TEST_F(FichaObito, nullFieldsPrintNothing_noPhotoLeavesTheFrameEmpty)
                           "obi_reg_t", "gest_doc_n"})
         semValores.insert(QString::fromUtf8(c), QVariant());
     processo(semValores);
+    pg.setOrientation(PrinterPage::Paisagem); // as a listing may have left the printer
     ASSERT_EQ(imprimir("N1"), ResultadoFicha::Impressa);
     ASSERT_EQ(pg.paginas(1), 1);
+    EXPECT_EQ(pg.registos().front().tipo, Tipo::InicioTrabalho);
+    EXPECT_EQ(pg.registos().front().orientacao, PrinterPage::Retrato);
     for (const auto &r : pg.registos()) {
         EXPECT_NE(r.tipo, Tipo::Imagem);
         EXPECT_FALSE(r.texto.contains("Null")) << r.texto.toStdString();
