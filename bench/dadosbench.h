@@ -119,6 +119,18 @@ inline double medir(int vezes, const std::function<void()> &f)
 }
 
 
+// Resident memory of this process, in kB; -1 where it cannot be read.
+inline long memoriaResidenteKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 inline void linha(const char *nome, double valor, const char *unidade, const char *alvo)
 {
     std::printf("%-28s %10.3f %-3s %s\n", nome, valor, unidade, alvo);

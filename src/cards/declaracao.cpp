@@ -5,14 +5,6 @@
 
 namespace {
 
-RegistoFicha lerLinha(Statement &st)
-{
-    RegistoFicha r;
-    for (int i = 0; i < st.columnCount(); ++i)
-        r.definir(st.columnName(i), st.column(i));
-    return r;
-}
-
 QString data(const QVariant &v)
 {
     const QDate d = FormaBD::lerData(v);
@@ -25,33 +17,6 @@ bool eUm(const QVariant &v)
 }
 
 } // namespace
-
-std::optional<DadosFicha> lerDadosFicha(Database &bd, const QString &codigo)
-{
-    DadosFicha d;
-    {
-        Statement st = bd.prepare(QStringLiteral("SELECT * FROM Defuntos WHERE Código = ?"));
-        st.bind(1, codigo);
-        if (!st.step())
-            return std::nullopt;
-        d.processo = lerLinha(st);
-    }
-    Statement st = bd.prepare(QStringLiteral("SELECT * FROM Herdeiros WHERE Código = ? ORDER BY item"));
-    st.bind(1, d.processo.valor(QStringLiteral("Código")));
-    while (st.step()) {
-        const RegistoFicha h = lerLinha(st);
-        HerdeiroFicha her;
-        her.nome = h.texto(QStringLiteral("Nome"));
-        her.parentesco = h.texto(QStringLiteral("Parentesco"));
-        her.menor = eUm(h.valor(QStringLiteral("Menor")));
-        her.nascimento = FormaBD::lerData(h.valor(QStringLiteral("DNascimento")));
-        her.estadoCivil = h.texto(QStringLiteral("estadocivil"));
-        her.escola = h.texto(QStringLiteral("grauensino")) + QStringLiteral(" / ") + h.texto(QStringLiteral("ano_escola"));
-        her.tutor = h.texto(QStringLiteral("Tutor"));
-        d.herdeiros.push_back(std::move(her));
-    }
-    return d;
-}
 
 QString TextosDeclaracao::dataHoraObito(const QVariant &dobito)
 {
@@ -208,17 +173,10 @@ void imprimirDeclaracao(PrinterPage &pg, const QString &nomeFuneraria, const Dad
 
     // Heirs: the bar, the assets row.
     f.barraTitulo(1000, 10080, 11200, 10360, QStringLiteral("Herdeiros"), 10080);
-    pg.Line(PrinterPage::ComInicio | PrinterPage::ComCor | PrinterPage::Caixa, 1000, 10360, 11200, 10640, QBColor(0));
-    pg.Line(PrinterPage::ComInicio | PrinterPage::ComCor, 4000, 10360, 4000, 10640, QBColor(0));
-    pg.Line(PrinterPage::ComInicio | PrinterPage::ComCor, 8000, 10360, 8000, 10640, QBColor(0));
     pg.setFontSize(12);
     pg.setFontBold(true);
     const bool deixaBens = eUm(p.valor(QStringLiteral("DeixaBens")));
-    auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
-    const double yBens = f.linha(37) + 15;
-    f.celula(1000, yBens, QStringLiteral(" Deixa bens: "), simNao(deixaBens));
-    f.celula(4000, yBens, QStringLiteral(" Fez Testamento: "), simNao(eUm(p.valor(QStringLiteral("FezTestamento")))));
-    f.celula(8000, yBens, QStringLiteral(" Nº de menores: "), t("n_menores"), PrinterPage::Linha::Termina);
+    f.linhasCampos({FolhaFicha::linhaBens(p, 10360, 10640, f.linha(37) + 15, t("n_menores"))});
 
     // Head of household, only when the deceased leaves property.
     int h = 38;

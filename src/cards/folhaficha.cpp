@@ -1,5 +1,46 @@
 #include "cards/folhaficha.h"
 
+#include "platform/database.h"
+
+namespace {
+
+RegistoFicha lerLinha(Statement &st)
+{
+    RegistoFicha r;
+    for (int i = 0; i < st.columnCount(); ++i)
+        r.definir(st.columnName(i), st.column(i));
+    return r;
+}
+
+} // namespace
+
+std::optional<DadosFicha> lerDadosFicha(Database &bd, const QString &codigo)
+{
+    DadosFicha d;
+    {
+        Statement st = bd.prepare(QStringLiteral("SELECT * FROM Defuntos WHERE Código = ?"));
+        st.bind(1, codigo);
+        if (!st.step())
+            return std::nullopt;
+        d.processo = lerLinha(st);
+    }
+    Statement st = bd.prepare(QStringLiteral("SELECT * FROM Herdeiros WHERE Código = ? ORDER BY item"));
+    st.bind(1, d.processo.valor(QStringLiteral("Código")));
+    while (st.step()) {
+        const RegistoFicha h = lerLinha(st);
+        HerdeiroFicha her;
+        her.nome = h.texto(QStringLiteral("Nome"));
+        her.parentesco = h.texto(QStringLiteral("Parentesco"));
+        her.menor = h.valor(QStringLiteral("Menor")).toInt() == 1;
+        her.nascimento = FormaBD::lerData(h.valor(QStringLiteral("DNascimento")));
+        her.estadoCivil = h.texto(QStringLiteral("estadocivil"));
+        her.escola = h.texto(QStringLiteral("grauensino")) + QStringLiteral(" / ") + h.texto(QStringLiteral("ano_escola"));
+        her.tutor = h.texto(QStringLiteral("Tutor"));
+        d.herdeiros.push_back(std::move(her));
+    }
+    return d;
+}
+
 FolhaFicha::FolhaFicha(PrinterPage &pagina, const QString &nomeFuneraria, Moldura moldura)
     : m_p(pagina), m_nome(nomeFuneraria), m_m(moldura)
 {
@@ -38,12 +79,49 @@ void FolhaFicha::rotuloValor(double y, const QString &rotulo, const QString &val
 
 void FolhaFicha::celula(double x, double y, const QString &rotulo, const QString &valor, PrinterPage::Linha fim)
 {
-    m_p.setCurrentX(x);
-    m_p.setCurrentY(y);
+    if (x >= 0) {
+        m_p.setCurrentX(x);
+        m_p.setCurrentY(y);
+    }
     m_p.setForeColor(QBColor(8));
     m_p.Print({rotulo}, PrinterPage::Linha::Continua);
     m_p.setForeColor(QBColor(0));
     m_p.Print({valor}, fim);
+}
+
+void FolhaFicha::linhasCampos(const std::vector<LinhaCampos> &linhas)
+{
+    const int caixa = PrinterPage::ComInicio | PrinterPage::ComCor | PrinterPage::Caixa;
+    const int traco = PrinterPage::ComInicio | PrinterPage::ComCor;
+    for (const LinhaCampos &l : linhas) {
+        if (l.x0 >= 0)
+            m_p.Line(caixa, l.x0, l.topo, Direita, l.base, QBColor(0));
+        for (const Separador &s : l.separadores)
+            m_p.Line(traco, s.x, l.topo, s.x, s.fundo < 0 ? l.base : s.fundo, QBColor(0));
+    }
+    for (const LinhaCampos &l : linhas)
+        for (size_t i = 0; i < l.celulas.size(); ++i) {
+            const Celula &c = l.celulas[i];
+            celula(c.x, l.yTexto, c.rotulo, c.valor,
+                   i + 1 == l.celulas.size() ? PrinterPage::Linha::Termina : PrinterPage::Linha::Continua);
+        }
+}
+
+FolhaFicha::LinhaCampos FolhaFicha::linhaBens(const RegistoFicha &processo, double topo, double base, double yTexto,
+                                              const QString &nMenores)
+{
+    auto simNao = [&](const char *campo) {
+        const QVariant v = processo.valor(QString::fromUtf8(campo));
+        return !v.isNull() && v.toInt() == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+    };
+    return {topo,
+            base,
+            yTexto,
+            1000,
+            {{4000}, {8000}},
+            {{1000, QStringLiteral(" Deixa bens: "), simNao("DeixaBens")},
+             {4000, QStringLiteral(" Fez Testamento: "), simNao("FezTestamento")},
+             {8000, QStringLiteral(" Nº de menores: "), nMenores}}};
 }
 
 const std::vector<std::pair<double, QString>> &FolhaFicha::colunasHerdeiros()
@@ -81,11 +159,11 @@ double FolhaFicha::herdeiros(const std::vector<HerdeiroFicha> &lista, const Herd
     double y = h.primeiraLinha;
     for (size_t i = 0; i < lista.size(); ++i) {
         const HerdeiroFicha &her = lista[i];
-        // An heir that would not fit goes whole to the next page.
+        // Only a further heir opens a continuation page, so none is ever left empty.
         const double altura = her.menor ? h.deslocTutor + m_p.TextHeight() : m_p.TextHeight();
-        if (y + altura > FundoPagina) {
-            continuarNaPaginaSeguinte(y);
-            cabecalhoHerdeiros(h.topoCabecalhoSeguinte, h.baseCabecalhoSeguinte, h.yTextoCabecalhoSeguinte);
+        const bool quebra = h.quebra == Herdeiros::Quebra::HerdeiroInteiro ? y + altura > FundoPagina : y >= FundoPagina;
+        if (quebra) {
+            continuarNaPaginaSeguinte(h);
             y = h.primeiraLinhaSeguinte;
         }
         m_p.setForeColor(QBColor(0));
@@ -118,10 +196,11 @@ double FolhaFicha::herdeiros(const std::vector<HerdeiroFicha> &lista, const Herd
     return y;
 }
 
-void FolhaFicha::continuarNaPaginaSeguinte(double y)
+void FolhaFicha::continuarNaPaginaSeguinte(const Herdeiros &h)
 {
     const double tamanho = m_p.FontSize();
     const bool negrito = m_p.FontBold();
+    const double y = m_p.CurrentY(); // the line under the last one printed
     m_p.setForeColor(QBColor(0));
     m_p.Line(PrinterPage::ComInicio, 1000, y, Direita, y);
     const QString continua = QStringLiteral("Continua na próxima página");
@@ -129,12 +208,15 @@ void FolhaFicha::continuarNaPaginaSeguinte(double y)
     m_p.setCurrentY(y);
     m_p.Print({continua});
     m_p.NewPage();
-    m_p.setFontSize(12);
-    m_p.setFontBold(false);
-    cabecalho();
-    m_p.setFontSize(tamanho);
-    m_p.setFontBold(negrito);
-    m_p.setCurrentX(m_m.margem);
-    m_p.setCurrentY(320);
-    m_p.Print({QStringLiteral("Continuação da página anterior")});
+    if (h.nomeFunerariaSeguinte) {
+        m_p.setFontSize(12);
+        m_p.setFontBold(false);
+        cabecalho();
+        m_p.setFontSize(tamanho);
+        m_p.setFontBold(negrito);
+    }
+    m_p.setCurrentX(h.xContinuacao < 0 ? m_m.margem : h.xContinuacao);
+    m_p.setCurrentY(h.yContinuacao);
+    m_p.Print({h.textoContinuacao});
+    cabecalhoHerdeiros(h.topoCabecalhoSeguinte, h.baseCabecalhoSeguinte, h.yTextoCabecalhoSeguinte);
 }

@@ -8,9 +8,14 @@
 #include "platform/printerpage.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class Database;
 
 // One heir as the cards print it; Null fields read as empty texts.
 struct HerdeiroFicha {
@@ -22,6 +27,27 @@ struct HerdeiroFicha {
     QString escola;      // grau de ensino + " / " + ano
     QString tutor;
 };
+
+// A stored row, its fields by name without regard to case.
+class RegistoFicha {
+public:
+    QVariant valor(const QString &campo) const { return m_campos.value(campo.toCaseFolded()); }
+    QString texto(const QString &campo) const { return valor(campo).toString(); } // Null: ""
+    bool vazio() const { return m_campos.isEmpty(); }
+    void definir(const QString &campo, const QVariant &v) { m_campos.insert(campo.toCaseFolded(), v); }
+
+private:
+    QHash<QString, QVariant> m_campos;
+};
+
+struct DadosFicha {
+    RegistoFicha processo;
+    std::vector<HerdeiroFicha> herdeiros; // in item order
+};
+
+// The process of that code and its heirs, read on statements of their own (the shared cursors
+// stay where they are). None when no process has the code. Throws DbError.
+std::optional<DadosFicha> lerDadosFicha(Database &bdFuneraria, const QString &codigo);
 
 class FolhaFicha {
 public:
@@ -51,9 +77,39 @@ public:
     // told otherwise.
     void rotuloValor(double y, const QString &rotulo, const QString &valor, double fimRotulo = 3000,
                      double xValor = 3100, PrinterPage::Linha fim = PrinterPage::Linha::Termina);
-    // A cell: the label in grey from x, its value in black straight after it.
+    // A cell: the label in grey from x, its value in black straight after it. A negative x
+    // puts the cell straight after what the pen printed last, on its line.
     void celula(double x, double y, const QString &rotulo, const QString &valor,
                 PrinterPage::Linha fim = PrinterPage::Linha::Continua);
+
+    // A row of cells in a band, drawn as a black outline from x0 to the right edge (none when
+    // x0 is negative) with its black separators, each from the band's top to `fundo` (the
+    // band's bottom when negative).
+    struct Separador {
+        double x;
+        double fundo = -1;
+    };
+    struct Celula {
+        double x; // negative: straight after the previous cell
+        QString rotulo;
+        QString valor;
+    };
+    struct LinhaCampos {
+        double topo;
+        double base;
+        double yTexto;
+        double x0;
+        std::vector<Separador> separadores;
+        std::vector<Celula> celulas;
+    };
+    // The outlines and separators of all the rows first, then the cells row by row; the last
+    // cell of a row ends the line.
+    void linhasCampos(const std::vector<LinhaCampos> &linhas);
+
+    // The assets row above the heirs: whether the deceased left assets and made a will ("SIM"
+    // only for a stored 1) and the number of minors, as given.
+    static LinhaCampos linhaBens(const RegistoFicha &processo, double topo, double base, double yTexto,
+                                 const QString &nMenores);
 
     // The heirs table.
     struct Herdeiros {
@@ -64,7 +120,15 @@ public:
         double passo;             // from one heir line to the next
         double passoTutor;        // the more a minor takes, for the tutor line
         double deslocTutor = 160; // the tutor line below its heir line
-        // On a continuation page.
+        // When the table goes on to the next page: before an heir that would not fit whole
+        // under the foot, or before the next heir once the running y reached the foot.
+        enum class Quebra { HerdeiroInteiro, DepoisDoFundo } quebra = Quebra::HerdeiroInteiro;
+        // The continuation page: the agency name at its head or not, the continuation line
+        // (at the margin when x is negative), the header band and the first heir line.
+        bool nomeFunerariaSeguinte = true;
+        QString textoContinuacao = QStringLiteral("Continuação da página anterior");
+        double xContinuacao = -1;
+        double yContinuacao = 320;
         double topoCabecalhoSeguinte = 600;
         double baseCabecalhoSeguinte = 880;
         double yTextoCabecalhoSeguinte = 615;
@@ -77,11 +141,12 @@ public:
     // top of the line a further heir would take, on the page where the table ended.
     double herdeiros(const std::vector<HerdeiroFicha> &lista, const Herdeiros &h);
 
-    // The continuation: a rule and "Continua na próxima página" under the last line, a new page
-    // with the agency name and "Continuação da página anterior".
-    void continuarNaPaginaSeguinte(double y);
+    // The continuation: a rule and "Continua na próxima página" under the last line printed, a
+    // new page of the same job with its continuation line and the heirs header again.
+    void continuarNaPaginaSeguinte(const Herdeiros &h);
 
-    // The stored "not given" birth dates of heirs (01-01-1900, 01-01-1800) print nothing.
+    // The stored "not given" birth dates of heirs (01-01-1900, 01-01-1800) print nothing; any
+    // other date prints, whatever its year.
     static bool dataConhecida(const QDate &d);
 
 private:

@@ -1,5 +1,7 @@
 #include "cards/impressaofichas.h"
 
+#include "cards/fichaobitoimpresso.h"
+
 #include "platform/dberror.h"
 #include "platform/printerpage.h"
 
@@ -15,10 +17,18 @@ ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagin
             continue;
         }
         try {
-            if (ficha(pagina, codigo) == ResultadoFicha::Impressa)
+            switch (ficha(pagina, codigo)) {
+            case ResultadoFicha::Impressa:
                 ++r.impressas;
-            else
+                break;
+            case ResultadoFicha::ImpressaSemCliente:
+                ++r.impressas;
+                r.semCliente << codigo;
+                break;
+            case ResultadoFicha::NaoEncontrada:
                 r.saltados << codigo;
+                break;
+            }
             pagina.EndDoc();
         } catch (const DbError &e) {
             r.erro = e.numero();
@@ -28,9 +38,10 @@ ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagin
             r.textoErro = e.mensagem();
         }
         if (r.erro) {
-            // What was drawn of this process is sent as it is rather than kept for the next job.
+            // What was drawn of this process is discarded, neither sent half-done nor kept for
+            // the next job.
             try {
-                pagina.EndDoc();
+                pagina.KillDoc();
             } catch (const PrinterError &) {
             }
             break;
@@ -44,6 +55,11 @@ std::vector<MensagemImpressao> mensagensImpressao(const ResultadoImpressao &r, c
     std::vector<MensagemImpressao> m;
     if (r.erro)
         m.push_back({QStringLiteral("Erro '%1' Código: %2").arg(rotina).arg(r.erro), QString()});
+    for (const QString &c : r.semCliente)
+        m.push_back({QStringLiteral("O código do cliente neste processo é inválido ou não existe.\n"
+                                    "A Ficha de Cliente não será impressa\n(processo %1)")
+                         .arg(c),
+                     QStringLiteral("Erro na Procura")});
     if (!r.saltados.isEmpty()) {
         QStringList linhas;
         for (const QString &c : r.saltados)
@@ -68,7 +84,7 @@ void FichaCompleta::registar(ImpressaoFicha ficha)
     registada() = std::move(ficha);
 }
 
-const ImpressaoFicha &FichaCompleta::impressao()
+ImpressaoFicha FichaCompleta::impressao()
 {
-    return registada();
+    return registada() ? registada() : ImpressaoFicha(FichaObitoImpresso);
 }

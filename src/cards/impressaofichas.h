@@ -11,7 +11,8 @@
 
 class PrinterPage;
 
-enum class ResultadoFicha { Impressa, NaoEncontrada };
+// ImpressaSemCliente: printed without its client block, the process's client code matching no client.
+enum class ResultadoFicha { Impressa, NaoEncontrada, ImpressaSemCliente };
 // Prints the card of one process as the job under way (the run ends the job). Reads what it
 // needs before drawing anything, so a failed read leaves no half page. Throws DbError or
 // PrinterError.
@@ -20,12 +21,13 @@ using ImpressaoFicha = std::function<ResultadoFicha(PrinterPage &pagina, const Q
 struct ResultadoImpressao {
     int impressas = 0;
     QStringList saltados; // the codes not printed: blank or of no process, in grid order
+    QStringList semCliente; // the processes printed without their client, whose code matched none
     int erro = 0;         // the number of the failure that stopped the run; 0 when none
     QString textoErro;
 };
 
 // Walks the marked process rows (client rows are for the labels) and prints each with `ficha`.
-// A failure ends the job of that process unsent where the page allows it and stops the run.
+// A failure discards the job of that process (no half card is sent) and stops the run.
 ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagina, const ImpressaoFicha &ficha);
 
 // The messages of a run for the operator, in order ("rotina" names the printout in the error
@@ -36,8 +38,8 @@ struct MensagemImpressao {
 };
 std::vector<MensagemImpressao> mensagensImpressao(const ResultadoImpressao &r, const QString &rotina);
 
-// The complete card: its printout registers itself here when the program starts.
+// The complete card's printout: FichaObitoImpresso unless another was registered in its place.
 namespace FichaCompleta {
-void registar(ImpressaoFicha ficha);
-const ImpressaoFicha &impressao(); // empty until registered
+void registar(ImpressaoFicha ficha); // empty: back to FichaObitoImpresso
+ImpressaoFicha impressao();
 }

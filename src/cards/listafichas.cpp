@@ -400,11 +400,6 @@ void ListaFichas::Imprimir()
                            : FichaOficial ? QStringLiteral("FichaObitoImpressoOficial")
                                           : QStringLiteral("FichaObitoImpresso");
     ImpressaoFicha ficha = FichaOficial ? ImpressaoFicha(imprimirDeclaracaoDe) : FichaCompleta::impressao();
-    if (!etiquetas && !ficha) {
-        dialogs().mensagem(QStringLiteral("A impressão da ficha completa ainda não está disponível nesta versão do programa."),
-                           QStringLiteral("Impressão de Fichas"), Icone::Informacao);
-        return;
-    }
     if (etiquetas && item != EtiquetaDuasColunas && !folhaEtiquetas(item)) {
         dialogs().mensagem(QStringLiteral("A etiqueta escolhida não tem medidas definidas."),
                            QStringLiteral("Impressão de Etiquetas"), Icone::Exclamacao);

@@ -86,10 +86,17 @@ std::optional<QString> caminhoFoto(TipoFoto tipo, const QString &codigo, const Q
 
 } // namespace Fotos
 
-QImage lerImagem(const QString &caminho, QString *erro)
+QImage lerImagem(const QString &caminho, QString *erro, const QSize &maximo)
 {
     QImageReader leitor(caminho);
     leitor.setDecideFormatFromContent(true);
+    if (maximo.isValid()) {
+        QSize tamanho = leitor.size();
+        if (tamanho.isValid() && (tamanho.width() > maximo.width() || tamanho.height() > maximo.height())) {
+            tamanho.scale(maximo, Qt::KeepAspectRatio);
+            leitor.setScaledSize(tamanho);
+        }
+    }
     QImage imagem = leitor.read();
     if (erro) {
         if (imagem.isNull())

@@ -35,5 +35,7 @@ std::optional<QString> caminhoFoto(TipoFoto tipo, const QString &codigo, const Q
 } // namespace Fotos
 
 // A picture read by its content, whatever the file's extension. A null image when it cannot be
-// read, with the reason in `erro` ("Não foi possível ler a imagem '...': ...").
-QImage lerImagem(const QString &caminho, QString *erro = nullptr);
+// read, with the reason in `erro` ("Não foi possível ler a imagem '...': ..."). With `maximo`, a
+// larger picture is read already reduced to fit in it, its proportions kept (a JPEG is decoded
+// straight at the smaller size, which is much faster than reading it whole).
+QImage lerImagem(const QString &caminho, QString *erro = nullptr, const QSize &maximo = QSize());

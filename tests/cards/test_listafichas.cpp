@@ -226,14 +226,23 @@ TEST_F(JanelaFichas, aFailedQueryShowsItsNumberAndKeepsTheList)
     EXPECT_EQ(celula(4, 0), "P5");
 }
 
-TEST_F(JanelaFichas, completeCardNotYetRegisteredSaysSo)
+TEST_F(JanelaFichas, completeCardModePrintsTheCompleteCardOfEachMarkedRow_unknownClientSaidAfter)
 {
+    bd().exec("UPDATE Defuntos SET gest_cliente = 'X9' WHERE Código = 'P1'");
     FichaOficial = 0;
     clicar("Visualizar");
     clicarLinha(0);
+    clicarLinha(2);
     clicar("Imprimir");
     ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
-    EXPECT_EQ(pg->trabalhos(), 0);
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].titulo, "Erro na Procura");
+    EXPECT_EQ(pasta.dialogos.mensagens()[0].icone, Icone::Exclamacao);
+    ASSERT_EQ(pg->trabalhos(), 2);
+    EXPECT_EQ(pg->trabalhosTerminados(), 2);
+    const auto *falecido = pg->procurarTexto("Dados do Falecido");
+    ASSERT_NE(falecido, nullptr);
+    EXPECT_EQ(falecido->trabalho, 1);
+    EXPECT_EQ(pg->procurarTexto("Declaração de Óbito à Conservatória"), nullptr);
 }
 
 } // namespace

@@ -98,6 +98,26 @@ TEST_F(FotosPastaTest, lerImagem_readsJpegDataUnderBmpName)
     EXPECT_TRUE(erro.isEmpty());
 }
 
+TEST_F(FotosPastaTest, lerImagem_withAMaximum_readsALargerPictureReducedInProportion)
+{
+    QImage grande(1200, 1600, QImage::Format_RGB32);
+    grande.fill(Qt::blue);
+    QByteArray dados;
+    QBuffer b(&dados);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&b, "jpeg").write(grande));
+    escrever("fotosD/D14.bmp", dados);
+    escrever("fotosD/D12.bmp", jpeg());
+    const struct {
+        const char *ficheiro;
+        QSize maximo, esperado;
+    } casos[] = {{"fotosD/D14.bmp", {646, 634}, {475, 634}},
+                 {"fotosD/D14.bmp", {}, {1200, 1600}},
+                 {"fotosD/D12.bmp", {646, 634}, {8, 6}}}; // a smaller one is never enlarged
+    for (const auto &c : casos)
+        EXPECT_EQ(lerImagem(pasta() + "/" + c.ficheiro, nullptr, c.maximo).size(), c.esperado) << c.ficheiro;
+}
+
 TEST_F(FotosPastaTest, lerImagem_unreadable_givesNullImageAndMessageNamingFile)
 {
     escrever("web/D1.jpg", "isto não é uma imagem");
