@@ -4,7 +4,7 @@
 #include "cards/etiquetas.h"
 #include "cards/impressaofichas.h"
 #include "clients/proccliente.h"
-#include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/menus.h"
 #include "core/modulogeral.h"

@@ -1,6 +1,6 @@
 #include "listings/listagensfune.h"
 
-#include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"

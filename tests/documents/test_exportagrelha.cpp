@@ -1,4 +1,5 @@
 #include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 
 #include "core/programa.h"
 #include "platform/launcher.h"
