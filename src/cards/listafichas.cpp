@@ -440,7 +440,7 @@ void ListaFichas::exportar(int i)
     if (i == 0)
         ExportaExcel(t, QStringLiteral("Fichas"));
     else
-        ExportaWord(t, FormatoDocumento::Docx, QStringLiteral("Fichas"));
+        ExportaWord(t, FormatoExportacao::Docx, QStringLiteral("Fichas"));
 }
 
 void ListaFichas::Ajuda()

@@ -496,14 +496,14 @@ QString escreverOdt(const TabelaTextos &tabela, const QString &caminho)
 
 } // namespace ExportaGrelha
 
-QString ExportaWord(const TabelaTextos &tabela, FormatoDocumento formato, const QString &nome)
+QString ExportaWord(const TabelaTextos &tabela, FormatoExportacao formato, const QString &nome)
 {
-    const bool odt = formato == FormatoDocumento::Odt;
+    const bool odt = formato == FormatoExportacao::Odt;
     return ExportaGrelha::exportar(tabela, nome, odt ? QStringLiteral("odt") : QStringLiteral("docx"), QStringLiteral("o documento"),
                     odt ? &ExportaGrelha::escreverOdt : &ExportaGrelha::escreverDocx);
 }
 
-QString ExportaWord(const QTableWidget *grelha, FormatoDocumento formato, const QString &nome)
+QString ExportaWord(const QTableWidget *grelha, FormatoExportacao formato, const QString &nome)
 {
     return ExportaWord(TabelaTextos::deGrelha(grelha), formato, nome);
 }

@@ -4,7 +4,7 @@
 
 #include "core/exportagrelha.h"
 
-enum class FormatoDocumento { Docx, Odt };
+enum class FormatoExportacao { Docx, Odt };
 
 namespace ExportaGrelha {
 
@@ -18,7 +18,7 @@ QString escreverOdt(const TabelaTextos &tabela, const QString &caminho);
 } // namespace ExportaGrelha
 
 // The grid to a table in a new text document, then opened; as ExportaExcel.
-QString ExportaWord(const QTableWidget *grelha, FormatoDocumento formato = FormatoDocumento::Docx,
+QString ExportaWord(const QTableWidget *grelha, FormatoExportacao formato = FormatoExportacao::Docx,
                     const QString &nome = {});
-QString ExportaWord(const TabelaTextos &tabela, FormatoDocumento formato = FormatoDocumento::Docx,
+QString ExportaWord(const TabelaTextos &tabela, FormatoExportacao formato = FormatoExportacao::Docx,
                     const QString &nome = {});

@@ -1,5 +1,5 @@
 // The format of a document file from its name, and from its bytes where the name says nothing.
-#include "documents/formatosficheiro.h"
+#include "documents/ficheirosdocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +41,16 @@ TEST(GetFileFormat, byTheEndOfTheName)
         SCOPED_TRACE(c.nome);
         const FormatoFicheiro f = GetFileFormat(QString::fromUtf8(c.nome));
         EXPECT_EQ(f.codigo, c.codigo);
-        EXPECT_EQ(f.deslocamento, c.deslocamento);
+        EXPECT_EQ(f.offset, c.deslocamento);
     }
 }
 
 TEST(GetFileFormat, pdfVariantTwoAsksForPdfA)
 {
-    EXPECT_EQ(GetFileFormat("x.pdf", {}, 0).codigo, 12);
-    EXPECT_EQ(GetFileFormat("x.pdf", {}, 1).codigo, 12);
-    EXPECT_EQ(GetFileFormat("x.pdf", {}, kVariantePdfA).codigo, 14);
-    EXPECT_EQ(GetFileFormat("x.docx", {}, kVariantePdfA).codigo, 13);
+    EXPECT_EQ(GetFileFormat("x.pdf", false).codigo, 12);
+    EXPECT_EQ(GetFileFormat("x.pdf", true).codigo, 14);
+    EXPECT_EQ(GetFileFormat("x.PDF", true).codigo, 14);
+    EXPECT_EQ(GetFileFormat("x.docx", true).codigo, 13);
 }
 
 TEST(GetFileFormat, contentDecidesOnlyWhereTheNameSaysNothing)
@@ -58,15 +58,15 @@ TEST(GetFileFormat, contentDecidesOnlyWhereTheNameSaysNothing)
     const QByteArray rtf("{\\rtf1\\ansi hello}");
     const QByteArray docx = QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "[Content_Types].xml...word/document.xml";
     const QByteArray doc = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(100, '\0');
-    EXPECT_EQ(GetFileFormat("modelo", rtf).codigo, 5);
-    EXPECT_EQ(GetFileFormat("modelo.tmp", "\xEF\xBB\xBF  {\\rtf1 x}").codigo, 5);
-    EXPECT_EQ(GetFileFormat("modelo", docx).codigo, 13);
-    EXPECT_EQ(GetFileFormat("modelo", doc).codigo, 9);
-    EXPECT_EQ(GetFileFormat("modelo", "Caro senhor").codigo, 1);
+    EXPECT_EQ(GetFileFormat("modelo", false, rtf).codigo, 5);
+    EXPECT_EQ(GetFileFormat("modelo.tmp", false, "\xEF\xBB\xBF  {\\rtf1 x}").codigo, 5);
+    EXPECT_EQ(GetFileFormat("modelo", false, docx).codigo, 13);
+    EXPECT_EQ(GetFileFormat("modelo", false, doc).codigo, 9);
+    EXPECT_EQ(GetFileFormat("modelo", false, "Caro senhor").codigo, 1);
     // A name that says something is never overruled: the loader looks at the bytes itself.
-    EXPECT_EQ(GetFileFormat("carta.txt", rtf).codigo, 1);
-    EXPECT_EQ(GetFileFormat("carta.doc", rtf).codigo, 9);
-    EXPECT_EQ(GetFileFormat("carta.htm", docx).codigo, 4);
+    EXPECT_EQ(GetFileFormat("carta.txt", false, rtf).codigo, 1);
+    EXPECT_EQ(GetFileFormat("carta.doc", false, rtf).codigo, 9);
+    EXPECT_EQ(GetFileFormat("carta.htm", false, docx).codigo, 4);
 }
 
 TEST(FormatoPeloConteudo, readsTheSignatures)
