@@ -1,5 +1,6 @@
 #include "documents/ficheirosdocumento.h"
 
+#include "documents/docx.h"
 #include "documents/documento.h"
 #include "documents/rtf.h"
 
@@ -66,7 +67,10 @@ bool carregarDocumento(Documento &doc, const QString &ficheiro, int codigo, int 
     }
     const QByteArray dados = f.readAll().mid(offset);
     Documento novo;
-    if (Rtf::pareceRtf(dados)) {
+    if (codigo == FormatoDocumento::Docx || FormatoPeloConteudo(dados) == FormatoDocumento::Docx) {
+        if (!Docx::ler(novo, dados, erro))
+            return false;
+    } else if (Rtf::pareceRtf(dados)) {
         if (!Rtf::ler(novo, dados, erro))
             return false;
     } else if (codigo == FormatoDocumento::Html) {
@@ -95,6 +99,8 @@ bool inserirFicheiro(Documento &doc, QTextCursor &cursor, const QString &ficheir
 
 bool gravarDocumento(const Documento &doc, const QString &ficheiro, int codigo, QString *erro)
 {
+    if (codigo == FormatoDocumento::Docx)
+        return Docx::escrever(doc, ficheiro, erro);
     QByteArray dados;
     switch (codigo) {
     case FormatoDocumento::Rtf:
