@@ -70,11 +70,18 @@ QString textoXml(const QString &s)
 // =============================================================================================
 // Writer
 
+struct ParteEscrita {
+    QString nome;
+    QString tipo; // content type; empty for the content-type part itself
+    QByteArray dados;
+    bool binaria = false;
+};
+
 class Escritor {
 public:
     explicit Escritor(const Documento &doc) : m_doc(doc) {}
 
-    QString escreverEm(const QString &caminho);
+    std::vector<ParteEscrita> partesPacote();
 
 private:
     struct Parte {
@@ -872,23 +879,58 @@ QByteArray Escritor::relacoesDocumento()
     return relacoes(m_rels);
 }
 
-QString Escritor::escreverEm(const QString &caminho)
+std::vector<ParteEscrita> Escritor::partesPacote()
 {
     novaRel(QStringLiteral("styles"), QStringLiteral("styles.xml"));
     const QByteArray doc = documento();
-    EscritorZip zip(caminho);
-    zip.acrescentar("[Content_Types].xml", tiposConteudo());
-    zip.acrescentar("_rels/.rels",
-                    relacoes({{QStringLiteral("rId1"), {RelDoc + QStringLiteral("officeDocument"),
-                                                        QStringLiteral("word/document.xml")}}}));
-    zip.acrescentar("word/document.xml", doc);
-    zip.acrescentar("word/styles.xml", estilos());
-    zip.acrescentar("word/_rels/document.xml.rels", relacoesDocumento());
+    const QString tipoXml = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+    const QString tipoRels = QStringLiteral("application/vnd.openxmlformats-package.relationships+xml");
+    std::vector<ParteEscrita> r;
+    r.push_back({QStringLiteral("[Content_Types].xml"), QString(), tiposConteudo(), false});
+    r.push_back({QStringLiteral("_rels/.rels"), tipoRels,
+                 relacoes({{QStringLiteral("rId1"), {RelDoc + QStringLiteral("officeDocument"),
+                                                     QStringLiteral("word/document.xml")}}}),
+                 false});
+    r.push_back({QStringLiteral("word/document.xml"), tipoXml + QStringLiteral("document.main+xml"), doc, false});
+    r.push_back({QStringLiteral("word/styles.xml"), tipoXml + QStringLiteral("styles+xml"), estilos(), false});
+    r.push_back({QStringLiteral("word/_rels/document.xml.rels"), tipoRels, relacoesDocumento(), false});
     for (const Parte &p : m_partes)
-        zip.acrescentar(p.nome.toUtf8().constData(), p.xml);
+        r.push_back({p.nome, p.tipo, p.xml, false});
     for (const auto &[nome, dados] : m_media)
-        zip.acrescentar(nome.toUtf8().constData(), dados, true); // pictures are compressed already
+        r.push_back({nome, nome.endsWith(QLatin1String(".png")) ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
+                     dados, true});
+    return r;
+}
+
+QString escreverZip(const std::vector<ParteEscrita> &partes, const QString &caminho)
+{
+    EscritorZip zip(caminho);
+    for (const ParteEscrita &p : partes)
+        zip.acrescentar(p.nome.toUtf8().constData(), p.dados, p.binaria); // pictures are compressed already
     return zip.fechar();
+}
+
+// The package as one XML file (the "flat" form Word also opens): each part in a pkg:part, XML
+// parts as they are, pictures in base64.
+QByteArray pacotePlano(const std::vector<ParteEscrita> &partes)
+{
+    QByteArray b = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<?mso-application progid=\"Word.Document\"?>\n"
+                   "<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">\n";
+    for (const ParteEscrita &p : partes) {
+        if (p.tipo.isEmpty())
+            continue; // the content types are the parts' own attributes here
+        b += "<pkg:part pkg:name=\"/" + p.nome.toUtf8() + "\" pkg:contentType=\"" + p.tipo.toUtf8() + "\"";
+        if (p.binaria) {
+            b += " pkg:compression=\"store\"><pkg:binaryData>" + p.dados.toBase64() + "</pkg:binaryData></pkg:part>\n";
+        } else {
+            QByteArray xml = p.dados;
+            if (xml.startsWith("<?xml"))
+                xml.remove(0, xml.indexOf("?>") + 2);
+            b += "><pkg:xmlData>" + xml.trimmed() + "</pkg:xmlData></pkg:part>\n";
+        }
+    }
+    return b + "</pkg:package>\n";
 }
 
 } // namespace
@@ -1120,9 +1162,82 @@ struct EstiloLido {
     QDomElement ppr, rpr;
 };
 
+// The parts of a package, from a zip or from the flat XML form.
+class Pacote {
+public:
+    virtual ~Pacote() = default;
+    virtual bool aberto() const = 0;
+    virtual bool contem(const QString &nome) const = 0;
+    virtual std::optional<QByteArray> ler(const QString &nome) = 0;
+    virtual QString erro() const = 0;
+};
+
+class PacoteZip : public Pacote {
+public:
+    explicit PacoteZip(const QByteArray &dados) : m_zip(dados) {}
+    bool aberto() const override { return m_zip.aberto(); }
+    bool contem(const QString &nome) const override { return m_zip.contem(nome); }
+    std::optional<QByteArray> ler(const QString &nome) override { return m_zip.ler(nome); }
+    QString erro() const override { return m_zip.erro(); }
+
+private:
+    LeitorZipDocumento m_zip;
+};
+
+class PacotePlano : public Pacote {
+public:
+    explicit PacotePlano(const QByteArray &dados);
+    bool aberto() const override { return m_erro.isEmpty(); }
+    bool contem(const QString &nome) const override { return m_partes.count(chave(nome)) > 0; }
+    std::optional<QByteArray> ler(const QString &nome) override
+    {
+        const auto it = m_partes.find(chave(nome));
+        if (it == m_partes.end()) {
+            m_erro = QStringLiteral("falta a parte \"%1\"").arg(nome);
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    QString erro() const override { return m_erro; }
+
+private:
+    static QString chave(const QString &nome) { return (nome.startsWith(QLatin1Char('/')) ? nome.mid(1) : nome).toLower(); }
+    std::map<QString, QByteArray> m_partes;
+    QString m_erro;
+};
+
+PacotePlano::PacotePlano(const QByteArray &dados)
+{
+    const QString texto = QString::fromUtf8(dados);
+    QXmlStreamReader x(texto);
+    const QString nsPkg = QStringLiteral("http://schemas.microsoft.com/office/2006/xmlPackage");
+    QString parte;
+    while (!x.atEnd() && m_erro.isEmpty()) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.namespaceUri() != nsPkg)
+            continue;
+        if (x.name() == u"part") {
+            parte = x.attributes().value(nsPkg, QStringLiteral("name")).toString();
+        } else if (x.name() == u"binaryData") {
+            const QByteArray b = QByteArray::fromBase64(x.readElementText().toLatin1());
+            m_partes[chave(parte)] = b;
+        } else if (x.name() == u"xmlData") {
+            // The part is the text between the tags, as it stands in the file.
+            const qint64 inicio = x.characterOffset();
+            x.skipCurrentElement();
+            const qint64 fim = texto.lastIndexOf(QLatin1String("</"), x.characterOffset() - 1);
+            if (!x.hasError() && fim >= inicio)
+                m_partes[chave(parte)] = texto.mid(inicio, fim - inicio).toUtf8();
+        }
+    }
+    if (x.hasError())
+        m_erro = QStringLiteral("XML inválido (%1)").arg(x.errorString());
+    else if (m_partes.empty())
+        m_erro = QStringLiteral("não tem partes de um documento");
+}
+
 class Leitor {
 public:
-    Leitor(Documento &doc, const QByteArray &dados) : m_doc(doc), m_zip(dados) {}
+    Leitor(Documento &doc, Pacote &pacote) : m_doc(doc), m_zip(pacote) {}
     bool ler(QString *erro);
 
 private:
@@ -1159,7 +1274,7 @@ private:
     void novaParte(QTextDocument *d);
 
     Documento &m_doc;
-    LeitorZipDocumento m_zip;
+    Pacote &m_zip;
     QTextCharFormat m_runPadrao;
     QTextBlockFormat m_parPadrao;
     QFont m_fontePadrao;
@@ -1815,13 +1930,31 @@ bool Leitor::ler(QString *erro)
 bool Docx::ler(Documento &doc, const QByteArray &dados, QString *erro)
 {
     doc.limpar();
-    return Leitor(doc, dados).ler(erro);
+    PacoteZip pacote(dados);
+    return Leitor(doc, pacote).ler(erro);
+}
+
+bool Docx::lerXml(Documento &doc, const QByteArray &dados, QString *erro)
+{
+    doc.limpar();
+    PacotePlano pacote(dados);
+    if (!pacote.aberto()) {
+        if (erro)
+            *erro = QStringLiteral("O ficheiro XML não é um documento: %1.").arg(pacote.erro());
+        return false;
+    }
+    return Leitor(doc, pacote).ler(erro);
+}
+
+QByteArray Docx::escreverXml(const Documento &doc)
+{
+    return pacotePlano(Escritor(doc).partesPacote());
 }
 
 
 bool Docx::escrever(const Documento &doc, const QString &caminho, QString *erro)
 {
-    const QString e = EscreverInteiro(caminho, [&](const QString &p) { return Escritor(doc).escreverEm(p); });
+    const QString e = EscreverInteiro(caminho, [&](const QString &p) { return escreverZip(Escritor(doc).partesPacote(), p); });
     if (erro)
         *erro = e;
     return e.isEmpty();

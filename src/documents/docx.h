@@ -25,4 +25,9 @@ bool ler(Documento &doc, const QByteArray &dados, QString *erro = nullptr);
 // Writes `doc` as a .docx at `caminho` (the file there is replaced only when the whole file was
 // written); false with a Portuguese message.
 bool escrever(const Documento &doc, const QString &caminho, QString *erro = nullptr);
+
+// The same package as one XML file, the program's own format (codes 3 and 10): every part in a
+// pkg:part element (the flat form Word opens too), pictures in base64.
+bool lerXml(Documento &doc, const QByteArray &dados, QString *erro = nullptr);
+QByteArray escreverXml(const Documento &doc);
 } // namespace Docx
