@@ -129,6 +129,11 @@ void Bordo::montar()
     gravar->setObjectName(QStringLiteral("Gravar"));
     gravar->setGeometry(emPixeis(6690, 1680, 2295, 1455));
     connect(gravar, &QPushButton::clicked, this, [this] { Gravar(); });
+    // The long caption fits its button in a smaller letter.
+    QFont letra = gravar->font();
+    while (letra.pointSizeF() > 6 && QFontMetrics(letra).horizontalAdvance(gravar->text()) > gravar->width() - 12)
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    gravar->setFont(letra);
     botao(QStringLiteral("Sair"), QStringLiteral("&Sair"), emPixeis(9120, 1680, 1905, 1455), &Bordo::Sair);
     m_image3->raise();
 }
