@@ -47,11 +47,18 @@ public:
         m_processo.waitForFinished(5000);
     }
     quint16 porta() const { return m_porta; }
+    // What the server logged so far (pyftpdlib logs every login, command and transfer).
+    QByteArray registo()
+    {
+        m_registo += m_processo.readAllStandardError();
+        return m_registo;
+    }
     QString endereco() const { return QStringLiteral("127.0.0.1:%1").arg(m_porta); }
 
 private:
     QProcess m_processo;
     quint16 m_porta = 0;
+    QByteArray m_registo;
 };
 
 struct ServidorFtp : private QTemporaryDir, ServidorPython {
