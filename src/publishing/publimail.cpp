@@ -236,7 +236,7 @@ void PubliMail::EnviarEmail()
     if (aEnviar())
         return;
     const Definicoes &d = definicoes();
-    const ContaSmtp conta{d.texto(u"TSMTP").trimmed(), d.texto(u"Tuser").trimmed(), d.texto(u"Tpass")};
+    const ContaSmtp conta{d.texto(u"TSMTP").trimmed(), d.texto(u"Tuser").trimmed(), d.texto(u"Tpass").trimmed()};
     MensagemEmail m;
     m.assunto = m_form->widget<QComboBox>(QStringLiteral("Assunto"))->currentText();
     m.corpo = m_texto->toPlainText();
