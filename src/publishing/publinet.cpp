@@ -661,7 +661,7 @@ void PubliNet::marcarEstado(bool publicado)
     const QColor c2 = publicado ? QColor(0, 255, 0) : QColor(255, 0, 0);
     QPushButton *b = m_publiStatus[0];
     b->setText(publicado ? QStringLiteral("OK") : QStringLiteral("X"));
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px solid %2; font-weight: bold; }")
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px solid %2; font-weight: bold; min-width: 72px; min-height: 20px; }")
                          .arg(c1.name(), c2.name()));
     b->setProperty("cores", QVariantList{c1, c2});
 }

@@ -253,3 +253,25 @@ TEST_F(Publicacao, aServerNobodyAnswersOnLogsEveryFile_andClosingTheWindowStopsA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Publicacao, screenshots)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    QDir().mkpath(pastaImagens);
+    // The upload in progress: the server has stopped reading the big file.
+    ServidorFtp parado(65536);
+    gerar("PubliNet");
+    escrever("web/Necrologia-arquivo.zip", QByteArray(12 << 20, 'z'));
+    conta("agencia", "segredo", parado.endereco());
+    clicar("Publicar");
+    QTest::qWaitFor([&] { return ctl<QProgressBar>("PercentagemP(0)")->value() > 10; }, 5000);
+    QTest::qWait(300);
+    EXPECT_TRUE(janela->grab().save(pastaImagens + "/publinet_publicar.png"));
+    janela->close();
+}
+
+} // namespace

@@ -182,3 +182,26 @@ TEST_F(JanelaEmail, aRefusedLoginAMissingAttachmentAndALineBreakInTheSubjectAreT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JanelaEmail, screenshot)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    ServidorSmtp smtp;
+    servidor(smtp, {}, {});
+    escrever("mensagens/Pedido de publicação.rtf", "x");
+    escrever("mensagens/Missa do 7º dia.rtf", "x");
+    escrever("Textos/Necrologia José Conceição.docx", "x");
+    abrir();
+    janela->setAnexo(ficheiro("Textos/Necrologia José Conceição.docx"));
+    ctl<QTextEdit>("TextoAnexoRTF")->setPlainText(
+        "Exmos. Senhores,\n\nJunto enviamos a necrologia de José Conceição, para publicação na edição de amanhã.\n\n"
+        "Com os melhores cumprimentos,\nFunerária São João");
+    ASSERT_TRUE(enviar());
+    EXPECT_TRUE(janela->grab().save(pastaImagens + "/publimail.png"));
+}
+
+} // namespace
