@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Real servers on 127.0.0.1 for the tests, each a Python script of this folder run with the
+// Real servers on 127.0.0.1 for the tests and the benchmark, each a Python script of this folder run with the
 // system's /usr/bin/python3 (Debian's python3-pyftpdlib and python3-aiosmtpd) on a free port,
 // stopped when the fixture goes.
 //  - ServidorFtp: users "agencia"/"segredo" (may write) and "leitor"/"leitor" (may only read),
@@ -17,9 +17,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +37,7 @@ public:
             m_processo.waitForReadyRead(200);
         m_porta = m_processo.readLine().trimmed().toUShort();
         if (!m_porta)
-            ADD_FAILURE() << script << " did not start: " << m_processo.readAllStandardError().toStdString();
+            qWarning("%s did not start: %s", script, m_processo.readAllStandardError().constData());
     }
     ~ServidorPython()
     {
