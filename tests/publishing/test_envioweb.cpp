@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,23 @@ TEST(EnvioWebRegras, remotePathAndAccountOfEachSetting)
     r.codigo = 7;
     EXPECT_TRUE(EnvioWebRegras::linhaNaoPublicado(M, r, "x.html")
                     .startsWith("Erro: 7 ao publicar (Inet1: Falso) - O Ficheiro: x.html não foi publicado: "));
+}
+
+TEST(EnvioWeb, anEmptyWebFolderGoes0_10_100AndIsComplete_withoutConnecting)
+{
+    QTemporaryDir vazia;
+    QDir(vazia.path()).mkdir("sub"); // folders are not sent
+    EnvioWeb envio(TipoPublicacao::Necrologia);
+    QSignalSpy barra(&envio, &EnvioWeb::percentagem), fim(&envio, &EnvioWeb::terminou);
+    DefinicoesEnvio d;
+    d.servidor = QStringLiteral("127.0.0.1:%1").arg(portaSemServidor());
+    envio.iniciar(vazia.path(), d, 3);
+    ASSERT_EQ(fim.size(), 1);
+    EXPECT_TRUE(fim.first().first().toBool());
+    QList<int> valores;
+    for (const auto &v : barra)
+        valores << v.first().toInt();
+    EXPECT_EQ(valores, (QList<int>{0, 10, 100}));
 }
 
 struct Publicacao : testing::Test, PastaPublicacao {
@@ -153,6 +171,8 @@ TEST_F(Publicacao, everyFileLandsAtTheRemotePathOfEachSetting_theBarEndsAt100_an
         // More files than the marked processes + 9: the bar stays within 100.
         for (int i = 0; i < 14; ++i)
             escrever(QStringLiteral("web/extra%1.txt").arg(i), QByteArray::number(i).repeated(100 + i));
+        escrever("web/.oculto", "x"); // hidden files and folders stay behind
+        escrever("web/sub/dentro.txt", "x");
         dadosConfig().SubdominioProprio = k.sub;
         dadosConfig().Plataforma = k.plataforma;
         // The mass notices log in with the host's own account, whatever the boxes say.
@@ -170,6 +190,8 @@ TEST_F(Publicacao, everyFileLandsAtTheRemotePathOfEachSetting_theBarEndsAt100_an
         EXPECT_GE(ficheiros.size(), 16);
         for (const QString &f : ficheiros)
             EXPECT_EQ(servidor.recebido(QString::fromUtf8(k.pasta) + f), ler("web/" + f)) << k.pasta << f.toStdString();
+        EXPECT_FALSE(servidor.existe(QString::fromUtf8(k.pasta) + ".oculto"));
+        EXPECT_FALSE(servidor.existe(QString::fromUtf8(k.pasta) + "sub"));
         ASSERT_GE(barra.size(), 3);
         EXPECT_EQ(barra.at(0).at(0).toInt(), 10);
         EXPECT_EQ(barra.last().at(0).toInt(), 100);
