@@ -14,6 +14,7 @@
 #include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
 #include "publishing/geracaopagina.h"
+#include "publishing/publimail.h"
 #include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -36,6 +37,9 @@ static void registarJanelas()
 // The notices' stored texts are read by the document engine.
 static void ligarLeitoresTexto()
 {
+    PubliMail::setLeitorMensagem([](const QString &caminho, QTextDocument &destino, QString *erro) {
+        return TextosDocumento::carregar(destino, caminho, erro);
+    });
     PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
         bool eraRtf = false;
         auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);

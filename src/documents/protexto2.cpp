@@ -1,5 +1,6 @@
 #include "documents/protexto2.h"
 
+#include "core/base.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -500,7 +501,8 @@ void ProTexto2::Toolbar1_ButtonClick(const QString &k)
     } else if (k == QLatin1String("enviaremails")) {
         QString nome = programa().ficheiro(QStringLiteral("textos/texto.doc"));
         if (SaveFile(nome))
-            if (QWidget *mail = Janelas::obter(QStringLiteral("PubliMail"), QStringLiteral("Enviar E-mail")))
+            if (QWidget *mail = Base::actual() ? Base::actual()->mostrarJanela(QStringLiteral("PubliMail"))
+                                               : Janelas::obter(QStringLiteral("PubliMail")))
                 if (auto *anexo = mail->findChild<QLineEdit *>(QStringLiteral("Anexo")))
                     anexo->setText(nome);
     } else if (k == QLatin1String("publicadigital")) {
