@@ -5,13 +5,16 @@
 #include "core/configuracoes.h"
 #include "core/falhas.h"
 #include "core/janelas.h"
-#include "documents/condol1.h"
-#include "documents/protexto2.h"
+#include "documents/autoajuste.h"
+#include "documents/bordo.h"
+#include "documents/frmpic.h"
+#include "documents/janelasdocumentos.h"
 #include "documents/textosdocumento.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
 #include "publishing/geracaopagina.h"
+#include "publishing/publimail.h"
 #include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -22,16 +25,21 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
-    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
-    Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
     registarJanelasPublicacao();
+    registarJanelasDocumentos();
+    // The photo tools work for the process window.
+    ManutFUNE::setFerramentasFoto([](ManutFUNE &j, const QString &foto) { AutoAjuste::abrir(&j, &j, foto); },
+                                  [](ManutFUNE &j, const QString &foto) { Bordo::abrir(&j, &j, foto); });
+    ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
 }
 
-// The document engine reads the texts of the windows that are no word processor.
+// The notices' stored texts are read by the document engine.
 static void ligarLeitoresTexto()
 {
-    Condol1::setCarregador(TextosDocumento::carregar);
+    PubliMail::setLeitorMensagem([](const QString &caminho, QTextDocument &destino, QString *erro) {
+        return TextosDocumento::carregar(destino, caminho, erro);
+    });
     PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
         bool eraRtf = false;
         auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);

@@ -1,4 +1,5 @@
 #include "core/exportagrelha.h"
+#include "platform/caminhos.h"
 
 #include "core/escritainteira.h"
 
@@ -338,7 +339,7 @@ QString pasta()
     const QString dados = programa().PastaDados;
     if (dados.isEmpty())
         return QDir::tempPath();
-    return QDir(dados).filePath(QStringLiteral("exportações"));
+    return Caminhos::naPasta(dados, QStringLiteral("exportações"));
 }
 
 QString novoCaminho(const QString &pasta, const QString &nome, const QString &extensao)

@@ -141,3 +141,51 @@ TEST(Rtf, reader_refusesDamagedFilesWithAMessage)
         EXPECT_EQ(erro, QString::fromUtf8(c.mensagem));
     }
 }
+
+#include "documents/textosdocumento.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+TEST(TextosDocumento, condolenceAndNoticeTextsReadThroughTheEngine)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("oracao.rtf"));
+    const QString txt = dir.filePath(QStringLiteral("oracao.txt"));
+    {
+        Documento d;
+        QTextCursor c(d.corpo());
+        c.insertText(QStringLiteral("Senhor, dai-lhe o eterno descanso "));
+        d.inserirImagem(c, imagemTeste(Qt::red));
+        QFile f(rtf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Rtf::escrever(d));
+        QFile t(txt);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("texto simples");
+    }
+    QTextDocument doc;
+    QString erro;
+    ASSERT_TRUE(TextosDocumento::carregar(doc, rtf, &erro)) << erro.toStdString();
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Senhor, dai-lhe o eterno descanso")));
+    // The picture came along as the text box's resource.
+    QString nome;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                nome = it.fragment().charFormat().toImageFormat().name();
+    ASSERT_FALSE(nome.isEmpty());
+    EXPECT_FALSE(doc.resource(QTextDocument::ImageResource, QUrl(nome)).value<QImage>().isNull());
+
+    bool eraRtf = false;
+    const auto texto = TextosDocumento::textoRtf(rtf, &erro, &eraRtf);
+    EXPECT_TRUE(eraRtf);
+    ASSERT_TRUE(texto.has_value());
+    EXPECT_TRUE(texto->startsWith(QStringLiteral("Senhor, dai-lhe")));
+    EXPECT_FALSE(TextosDocumento::textoRtf(txt, &erro, &eraRtf).has_value());
+    EXPECT_FALSE(eraRtf);
+    // A file that does not read leaves the text box as it was.
+    EXPECT_FALSE(TextosDocumento::carregar(doc, dir.filePath(QStringLiteral("nenhum.rtf")), &erro));
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Senhor")));
+}
