@@ -942,7 +942,9 @@ namespace {
 
 constexpr int kProfundidadeMaxima = 256;  // XML nesting
 constexpr int kColunasMaximas = 64;       // Word's own limit is 63
-constexpr qint64 kCelulasMaximas = 200000;
+constexpr qint64 kCelulasMaximas = 20000;
+constexpr qint64 kXmlMaximo = 32ll << 20;  // one XML part; a 20-page template holds about 1 MB
+constexpr size_t kObjectosMaximos = 1000;  // text frames and positioned pictures
 
 // The DOM of a part, refused when its nesting is deeper than any real document's (a deep tree
 // would also exhaust the stack of whoever walks it).
@@ -1291,6 +1293,8 @@ QDomDocument Leitor::parte(const QString &nome)
     const std::optional<QByteArray> dados = m_zip.ler(nome);
     if (!dados)
         falhar(m_zip.erro());
+    if (dados->size() > kXmlMaximo)
+        falhar(QStringLiteral("a parte \"%1\" é grande demais").arg(nome));
     QString erro;
     std::optional<QDomDocument> d = lerXml(*dados, &erro);
     if (!d)
@@ -1395,7 +1399,7 @@ QString Leitor::imagem(Contexto &c, const QString &rid)
     QImageReader leitor(&b);
     const QByteArray formato = leitor.format();
     // A picture larger than any page could hold is damaged or hostile.
-    if (leitor.size().isValid() && qint64(leitor.size().width()) * leitor.size().height() > 100'000'000)
+    if (leitor.size().isValid() && qint64(leitor.size().width()) * leitor.size().height() > 40'000'000)
         falhar(QStringLiteral("uma imagem é grande demais"));
     const QImage img = leitor.read();
     if (img.isNull())
@@ -1461,6 +1465,8 @@ void Leitor::desenho(Contexto &c, const QDomElement &d, const QTextCharFormat &f
         }
         return;
     }
+    if (m_doc.molduras().size() + m_doc.imagensPosicionadas.size() >= kObjectosMaximos)
+        falhar(QStringLiteral("o documento tem objectos posicionados em demasia"));
     Posicionamento p;
     const QDomElement ph = filho(anc, NsWp, "positionH"), pv = filho(anc, NsWp, "positionV");
     p.refH = refH(ph.attribute(QStringLiteral("relativeFrom")));
@@ -1530,6 +1536,8 @@ void Leitor::vml(Contexto &c, const QDomElement &pict, const QTextCharFormat &f)
         const QDomElement dadosImg = filho(forma, NsV, "imagedata");
         const bool absoluta = valor("position") == QLatin1String("absolute");
         if (!caixa.isNull() || (absoluta && !dadosImg.isNull())) {
+            if (m_doc.molduras().size() + m_doc.imagensPosicionadas.size() >= kObjectosMaximos)
+                falhar(QStringLiteral("o documento tem objectos posicionados em demasia"));
             Posicionamento p;
             p.rect = QRectF(medidaVmlTwips(valor("margin-left")), medidaVmlTwips(valor("margin-top")),
                             std::max(0.0, w), std::max(0.0, h));
