@@ -1273,6 +1273,7 @@ private:
     QString imagem(Contexto &c, const QString &rid);
     void textoCaixa(const QDomElement &txbxContent, QTextDocument *destino);
     void seccao(const QDomElement &sectPr, const std::map<QString, QString> &rels);
+    void cabecalhos(const QDomElement &sectPr, const std::map<QString, QString> &rels, bool primeiraSeccao);
     void novaParte(QTextDocument *d);
 
     Documento &m_doc;
@@ -1854,18 +1855,28 @@ void Leitor::seccao(const QDomElement &s, const std::map<QString, QString> &rels
         margem("footer", p.distanciaRodape, p.altura / 2);
     }
     m_doc.primeiraPaginaDiferente = !filho(s, NsW, "titlePg").isNull() && ligado(filho(s, NsW, "titlePg"));
+    cabecalhos(s, rels, false);
+}
+
+// The header and footer parts a section names. `primeiraSeccao`: the section is a first page of
+// its own (another writer's way to a distinct first page), so its parts become the first page's.
+void Leitor::cabecalhos(const QDomElement &s, const std::map<QString, QString> &rels, bool primeiraSeccao)
+{
+    const bool titulo = !filho(s, NsW, "titlePg").isNull() && ligado(filho(s, NsW, "titlePg"));
     for (QDomElement ref = s.firstChildElement(); !ref.isNull(); ref = ref.nextSiblingElement()) {
         const bool cab = e(ref, NsW, "headerReference"), rod = e(ref, NsW, "footerReference");
         if (!cab && !rod)
             continue;
         const QString tipo = valW(ref, "type");
-        TipoCabecalho t;
-        if (tipo == QLatin1String("first"))
-            t = cab ? TipoCabecalho::CabecalhoPrimeira : TipoCabecalho::RodapePrimeira;
-        else if (tipo.isEmpty() || tipo == QLatin1String("default"))
-            t = cab ? TipoCabecalho::Cabecalho : TipoCabecalho::Rodape;
-        else
+        const bool primeira = tipo == QLatin1String("first");
+        const bool padrao = tipo.isEmpty() || tipo == QLatin1String("default");
+        if (!primeira && !padrao)
             continue; // even pages: the editor has no such part
+        if (primeiraSeccao && primeira != titulo)
+            continue; // the part the section's one page does not show
+        const TipoCabecalho t = primeira || primeiraSeccao
+                                    ? (cab ? TipoCabecalho::CabecalhoPrimeira : TipoCabecalho::RodapePrimeira)
+                                    : (cab ? TipoCabecalho::Cabecalho : TipoCabecalho::Rodape);
         const auto it = rels.find(ref.attributeNS(NsR, QStringLiteral("id")));
         if (it == rels.end())
             falhar(QStringLiteral("falta a parte de um cabeçalho ou rodapé"));
@@ -1925,6 +1936,14 @@ bool Leitor::ler(QString *erro)
         // The page of the last section; its headers and footers are the document's.
         const QDomElement ultima = filho(corpo, NsW, "sectPr");
         seccao(ultima.isNull() ? m_seccao : ultima, m_relsCorpo);
+        // A first section of its own with headers or footers: the first page's parts.
+        if (!ultima.isNull() && !m_seccao.isNull()
+            && (!filho(m_seccao, NsW, "headerReference").isNull() || !filho(m_seccao, NsW, "footerReference").isNull())) {
+            m_doc.removerCabecalho(TipoCabecalho::CabecalhoPrimeira);
+            m_doc.removerCabecalho(TipoCabecalho::RodapePrimeira);
+            cabecalhos(m_seccao, m_relsCorpo, true);
+            m_doc.primeiraPaginaDiferente = true;
+        }
     } catch (const QString &motivo) {
         if (motivo == QLatin1String("IMAGEM"))
             return mensagem(QStringLiteral("O ficheiro Word tem uma imagem que não pode ser lida."));

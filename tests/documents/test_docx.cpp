@@ -255,3 +255,32 @@ TEST(Docx, damagedOrHostileFiles_giveAMessageAndLeaveTheDocument)
         EXPECT_EQ(doc.corpo()->toPlainText(), QStringLiteral("o que estava"));
     }
 }
+
+TEST(Docx, aFirstSectionOfItsOwn_givesTheFirstPageItsHeader)
+{
+    QTemporaryDir dir;
+    const QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" Target=\"header1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" Target=\"header2.xml\"/>"
+        "</Relationships>";
+    const auto cabecalho = [](const char *t) {
+        return QByteArray("<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>") + t +
+               "</w:t></w:r></w:p></w:hdr>";
+    };
+    const QByteArray corpo =
+        "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr></w:pPr>"
+        "<w:r><w:t>Capa</w:t></w:r></w:p><w:p><w:r><w:t>Resto</w:t></w:r></w:p>"
+        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId2\"/></w:sectPr>";
+    Documento doc;
+    QString erro;
+    ASSERT_TRUE(Docx::ler(doc, documentoSimples(dir, corpo, {{"word/_rels/document.xml.rels", rels},
+                                                               {"word/header1.xml", cabecalho("Primeira")},
+                                                               {"word/header2.xml", cabecalho("Seguintes")}}),
+                          &erro)) << erro.toStdString();
+    EXPECT_TRUE(doc.primeiraPaginaDiferente);
+    ASSERT_NE(doc.cabecalho(TipoCabecalho::CabecalhoPrimeira), nullptr);
+    EXPECT_EQ(doc.cabecalho(TipoCabecalho::CabecalhoPrimeira)->toPlainText(), QStringLiteral("Primeira"));
+    ASSERT_NE(doc.cabecalho(TipoCabecalho::Cabecalho), nullptr);
+    EXPECT_EQ(doc.cabecalho(TipoCabecalho::Cabecalho)->toPlainText(), QStringLiteral("Seguintes"));
+}
