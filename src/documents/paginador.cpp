@@ -216,7 +216,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
     desenharTexto(p, m->corpo.get(), area);
 
     // Paragraph frames: consecutive paragraphs with the same frame make one.
-    p.setClipRect(area, Qt::IntersectClip);
+    // A frame's lines stand a distance outside its text, in the margin beyond the page's text.
+    p.setClipRect(area.adjusted(0, -12, 0, 12), Qt::IntersectClip);
     auto *layout = m->corpo->documentLayout();
     QTextBlock b = m->corpo->begin();
     while (b.isValid()) {
@@ -238,7 +239,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
         const double lw = std::max(0.05, Twips::paraPontos(mp.largura));
         QRectF caixa(bf.leftMargin() - d, r.top() - d, larguraTextoPt - bf.leftMargin() - bf.rightMargin() + 2 * d,
                      r.height() + 2 * d);
-        if (caixa.bottom() >= topoPt && caixa.top() <= topoPt + m->alturaPaginaPt) {
+        const double topoBloco = r.top() + 0.01, fundoBloco = r.bottom() - 0.01;
+        if (fundoBloco >= topoPt && topoBloco <= topoPt + m->alturaPaginaPt) {
             const bool dupla = mp.estilo & MolduraParagrafo::Dupla;
             if (mp.estilo & MolduraParagrafo::Topo)
                 desenharLinha(p, caixa.topLeft(), caixa.topRight(), lw, dupla, QPointF(0, -1));

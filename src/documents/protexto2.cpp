@@ -111,10 +111,10 @@ const Botao BotoesBarra[] = {
 QString rotulo(const QString &chave)
 {
     static const QMap<QString, QString> r = {
-        {"Cut", "✂"}, {"Copy", "⎘"}, {"Paste", "📋"}, {"Columns", "▥"}, {"HeaderProperties", "▤"},
+        {"Cut", "Ct"}, {"Copy", "Cp"}, {"Paste", "Cl"}, {"Columns", "▥"}, {"HeaderProperties", "▤"},
         {"SwitchBetweenHeaderAndFooter", "⇅"}, {"GoToFirstPage", "1ª"}, {"GoToDefault", "⇥"}, {"cor", "A"},
         {"corfundoletra", "Ā"}, {"corfundo", "▨"}, {"Fonte", "F"}, {"Paragrafo", "¶"}, {"moldura", "☐"},
-        {"Imagem", "🖼"}, {"enviaremails", "✉"}, {"publicadigital", "⇪"}};
+        {"Imagem", "Img"}, {"enviaremails", "✉"}, {"publicadigital", "⇪"}};
     return r.value(chave, chave);
 }
 

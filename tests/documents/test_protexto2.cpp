@@ -542,3 +542,53 @@ TEST(ProTextoDlg, okWritesTheSelectionsFrame_untouchedOkAndCancelChangeNothing)
     }
     EXPECT_EQ(editor.FrameStyle(), 1 | 8 | 32);
 }
+
+TEST_F(Janela, screenshots)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    QDir().mkpath(pastaImagens);
+    ProcessoFalso processo;
+    processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Maria da Conceição Ferreira"));
+    processo.valores.insert(QStringLiteral("Obi_AvisoFun"), QStringLiteral("Viseu"));
+    InterfacesJanelas::setProcesso(&processo);
+    Documento &doc = editor()->documento();
+    QTextCursor(doc.criarCabecalho(TipoCabecalho::Cabecalho)).insertText(QStringLiteral("Agência Funerária Exemplo — Viseu"));
+    QTextCursor c(doc.corpo());
+    QTextCharFormat titulo;
+    titulo.setFontFamilies({QStringLiteral("Arial")});
+    titulo.setFontPointSize(18);
+    titulo.setFontWeight(QFont::Bold);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    MolduraParagrafo mp;
+    mp.estilo = MolduraParagrafo::Topo | MolduraParagrafo::Fundo | MolduraParagrafo::Dupla;
+    mp.largura = 20;
+    mp.distancia = 60;
+    mp.guardarEm(centro);
+    c.setBlockFormat(centro);
+    c.insertText(QStringLiteral("Agradecimento"), titulo);
+    QTextCharFormat normal;
+    normal.setFontFamilies({QStringLiteral("Times New Roman")});
+    normal.setFontPointSize(13);
+    QTextBlockFormat justo;
+    justo.setAlignment(Qt::AlignJustify);
+    justo.setTopMargin(12);
+    c.insertBlock(justo);
+    c.insertText(QStringLiteral("A família de (#Nome#), residente em (#Localidade#), vem por este meio agradecer "
+                                "a todas as pessoas que se dignaram acompanhar o seu ente querido à última morada "
+                                "ou que, de qualquer outra forma, lhe manifestaram o seu pesar."),
+                 normal);
+    c.insertBlock(justo);
+    c.insertText(QStringLiteral("Viseu, (#DataActual#)"), normal);
+    janela->resize(900, 600);
+    janela->alteraTexto();
+    QTest::qWait(50);
+    EXPECT_TRUE(janela->grab().save(pastaImagens + QStringLiteral("/protexto2.png")));
+    FrmPrintPreview p(editor());
+    p.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(p.grab().save(pastaImagens + QStringLiteral("/frmprintpreview.png")));
+    InterfacesJanelas::setProcesso(nullptr);
+}
