@@ -76,7 +76,7 @@ void escreverFicheiro(const QString &caminho, const QByteArray &dados)
     f.write(dados);
 }
 
-struct Janela : ::testing::Test {
+struct JanelaTextos : ::testing::Test {
     PastaPrograma pasta;
     DefinicoesTeste defs;
     PrinterRecorderPage gravador;
@@ -167,7 +167,7 @@ TEST(Paginador, headersFramesAndBreaksLandOnTheirPages)
 
 // ---- Printing -------------------------------------------------------------------------------
 
-TEST_F(Janela, filePrint_sheetsNotCollated_framesAndCopyMark_modeClearedAfter)
+TEST_F(JanelaTextos, filePrint_sheetsNotCollated_framesAndCopyMark_modeClearedAfter)
 {
     documentoDePaginas(editor()->documento(), 2);
     defs.marcas = {{"Rebordo", true}, {"ContaPáginas", true}};
@@ -224,7 +224,7 @@ TEST(ImpressaoDocumento, pagesInOrderPage1Page1Page2Page2)
     }
 }
 
-TEST_F(Janela, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
+TEST_F(JanelaTextos, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
 {
     documentoDePaginas(editor()->documento(), 1);
     programa().ModoImpressão = 1;
@@ -254,7 +254,7 @@ TEST_F(Janela, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
 
 // ---- The window -----------------------------------------------------------------------------
 
-TEST_F(Janela, opensFromTheRegistry_oneInstance_captionAndNew)
+TEST_F(JanelaTextos, opensFromTheRegistry_oneInstance_captionAndNew)
 {
     Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     QWidget *a = Janelas::obter(ProTexto2::NomeJanela);
@@ -273,7 +273,7 @@ TEST_F(Janela, opensFromTheRegistry_oneInstance_captionAndNew)
     EXPECT_TRUE(janela->botao("Save")->isEnabled());
 }
 
-TEST_F(Janela, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
+TEST_F(JanelaTextos, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
 {
     const QString modelo = ficheiro("Modelo.rtf");
     {
@@ -315,7 +315,7 @@ TEST_F(Janela, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
     EXPECT_TRUE(pasta.dialogos.falhas().isEmpty());
 }
 
-TEST_F(Janela, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTemplate)
+TEST_F(JanelaTextos, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTemplate)
 {
     ProcessoFalso processo;
     processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Lurdes Passos"));
@@ -342,7 +342,7 @@ TEST_F(Janela, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTempla
     EXPECT_EQ(pasta.dialogos.registos().back().ficheiro.pasta, ficheiro("textos"));
 }
 
-TEST_F(Janela, closingAChangedDocumentAsks)
+TEST_F(JanelaTextos, closingAChangedDocumentAsks)
 {
     editor()->setPlainText(QStringLiteral("por guardar"));
     ASSERT_TRUE(janela->DirtyFlag);
@@ -355,7 +355,7 @@ TEST_F(Janela, closingAChangedDocumentAsks)
     EXPECT_EQ(pasta.dialogos.mensagens()[0].botoes, Botoes::SimNaoCancelar);
 }
 
-TEST_F(Janela, editorNotifications_buttonsFollowTheEditor)
+TEST_F(JanelaTextos, editorNotifications_buttonsFollowTheEditor)
 {
     editor()->setFocus();
     QTest::keyClicks(editor(), QStringLiteral("uma palavra"));
@@ -402,7 +402,7 @@ TEST_F(Janela, editorNotifications_buttonsFollowTheEditor)
     EXPECT_EQ(editor()->textCursor().charFormat().foreground().color(), QColor(Qt::red));
 }
 
-TEST_F(Janela, placeholderMenu_onTheRightButton_insertsAtTheCaret)
+TEST_F(JanelaTextos, placeholderMenu_onTheRightButton_insertsAtTheCaret)
 {
     editor()->setPlainText(QStringLiteral("Sr. X"));
     QTextCursor c = editor()->textCursor();
@@ -427,7 +427,7 @@ TEST_F(Janela, placeholderMenu_onTheRightButton_insertsAtTheCaret)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Sr. (#Nome#) "));
 }
 
-TEST_F(Janela, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientation)
+TEST_F(JanelaTextos, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientation)
 {
     RecordingLauncher lancador;
     setLauncher(&lancador);
@@ -445,7 +445,7 @@ TEST_F(Janela, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientat
 
 // ---- Preview --------------------------------------------------------------------------------
 
-TEST_F(Janela, preview_pagesLabelsFitAndPrint)
+TEST_F(JanelaTextos, preview_pagesLabelsFitAndPrint)
 {
     documentoDePaginas(editor()->documento(), 3);
     editor()->setZoom(150);
@@ -543,7 +543,7 @@ TEST(ProTextoDlg, okWritesTheSelectionsFrame_untouchedOkAndCancelChangeNothing)
     EXPECT_EQ(editor.FrameStyle(), 1 | 8 | 32);
 }
 
-TEST_F(Janela, screenshots)
+TEST_F(JanelaTextos, screenshots)
 {
     const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
     if (pastaImagens.isEmpty())
