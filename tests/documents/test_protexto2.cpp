@@ -592,3 +592,47 @@ TEST_F(JanelaTextos, screenshots)
     EXPECT_TRUE(p.grab().save(pastaImagens + QStringLiteral("/frmprintpreview.png")));
     InterfacesJanelas::setProcesso(nullptr);
 }
+
+// A template opened in the word processor, filled from the process on screen (body, header and
+// frame, a photo), printed to the built-in PDF printer.
+TEST_F(JanelaTextos, templateFilledFromTheProcessAndPrintedToPdf_endToEnd)
+{
+    ProTexto2::setImpressora({});
+    ProcessoFalso processo;
+    processo.codigoEcra = QStringLiteral("77");
+    processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Joaquim Sousa"));
+    InterfacesJanelas::setProcesso(&processo);
+    QDir(pasta.dir.path()).mkpath(QStringLiteral("fotosD"));
+    QImage foto(120, 160, QImage::Format_RGB32);
+    foto.fill(Qt::darkGray);
+    ASSERT_TRUE(foto.save(pasta.ficheiro(QStringLiteral("fotosD/D77.bmp")), "JPG"));
+    {
+        Documento d;
+        QTextCursor(d.criarCabecalho(TipoCabecalho::Cabecalho)).insertText(QStringLiteral("Processo (#Código#)"));
+        QTextCursor(d.corpo()).insertText(QStringLiteral("Faleceu (#Nome#). (#Foto50#) Fim (#Nome#)."));
+        Posicionamento pos;
+        pos.rect = QRectF(0, 2000, 5000, 800);
+        QTextCursor(d.adicionarMoldura(pos).texto).insertText(QStringLiteral("Quadro de (#Nome#)"));
+        escreverFicheiro(ficheiro("Modelo.rtf"), Rtf::escrever(d));
+    }
+    QString nome = ficheiro("Modelo.rtf");
+    janela->FileOpenProc(nome);
+    janela->alteraTexto();
+    InterfacesJanelas::setProcesso(nullptr);
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+    const Documento &doc = editor()->documento();
+    EXPECT_EQ(doc.cabecalho(TipoCabecalho::Cabecalho)->toPlainText(), QStringLiteral("Processo 77"));
+    EXPECT_EQ(doc.molduras()[0].texto->toPlainText(), QStringLiteral("Quadro de Joaquim Sousa"));
+    EXPECT_EQ(doc.nomesImagens().size(), 1);
+
+    pasta.dialogos.responderImpressao({ImpressoraPDF, 1, 1, 1, false});
+    janela->FilePrint();
+    const QStringList pdfs = QDir(pasta.ficheiro(PastaImpressoes)).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const LeitorPdf lido = LeitorPdf::ler(pasta.ficheiro(PastaImpressoes + QLatin1Char('/') + pdfs[0]));
+    ASSERT_EQ(lido.paginas.size(), 1u);
+    const QString texto = lido.paginas[0].textoTodo();
+    for (const char *t : {"Processo 77", "Faleceu Joaquim Sousa.", "Fim Joaquim Sousa.", "Quadro de Joaquim Sousa"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("(#")));
+}
