@@ -65,13 +65,14 @@ void desenharLinha(QPainter &p, QPointF a, QPointF b, double largura, bool dupla
 struct Paginador::Estado {
     const Documento &doc;
     quint64 versao = ~quint64(0);
+    ConfiguracaoPagina paginaFeita; // the set-up the layout was made for (a public member, changed without notice)
     std::unique_ptr<QTextDocument> corpo;
     double alturaPaginaPt = 0;
     explicit Estado(const Documento &d) : doc(d) {}
 
     void actualizar()
     {
-        if (corpo && versao == doc.versao())
+        if (corpo && versao == doc.versao() && paginaFeita == doc.pagina)
             return;
         const ConfiguracaoPagina &pg = doc.pagina;
         const double l = std::max(1.0, Twips::paraPontos(pg.larguraTexto()));
@@ -79,6 +80,7 @@ struct Paginador::Estado {
         corpo = copiaLayout(doc, doc.corpo(), l);
         corpo->setPageSize(QSizeF(l, alturaPaginaPt));
         versao = doc.versao();
+        paginaFeita = pg;
     }
 };
 

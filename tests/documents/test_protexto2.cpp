@@ -112,6 +112,11 @@ TEST(Paginador, pageCountIsTheSameOnEveryDevice_andPrintsAsManyPdfPages)
     Paginador pag(doc);
     const int n = pag.numeroPaginas();
     EXPECT_GE(n, 3);
+    // Turning the page lays it out again: fewer lines fit on a landscape page.
+    doc.pagina.setPaisagem(true);
+    EXPECT_GT(pag.numeroPaginas(), n);
+    doc.pagina.setPaisagem(false);
+    EXPECT_EQ(pag.numeroPaginas(), n);
     // The editor's screen zoom does not change the pages.
     EditorTexto editor;
     editor.documento().corpo()->setHtml(doc.corpo()->toHtml());
