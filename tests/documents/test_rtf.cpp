@@ -102,6 +102,23 @@ TEST(Rtf, reader_takesWhatOtherWritersWrite)
     EXPECT_TRUE(vermelho);
 }
 
+TEST(Rtf, reader_positionedParagraphsBecomeOneTextFrame)
+{
+    const QByteArray rtf = "{\\rtf1\\pard Antes\\par\\pard\\absw3000\\absh-900\\posx500\\posy200\\phmrg\\pvpg "
+                           "Quadro um\\par\\pard\\absw3000\\absh-900\\posx500\\posy200\\phmrg\\pvpg Quadro dois\\par"
+                           "\\pard Depois\\par}";
+    Documento doc;
+    QString erro;
+    ASSERT_TRUE(Rtf::ler(doc, rtf, &erro)) << erro.toStdString();
+    EXPECT_EQ(doc.corpo()->toPlainText(), QStringLiteral("Antes\nDepois\n"));
+    ASSERT_EQ(doc.molduras().size(), 1u);
+    const MolduraTexto &m = doc.molduras()[0];
+    EXPECT_EQ(m.texto->toPlainText(), QStringLiteral("Quadro um\nQuadro dois"));
+    EXPECT_EQ(m.posicao.rect, QRectF(500, 200, 3000, 900));
+    EXPECT_EQ(m.posicao.refH, Posicionamento::RefH::Margem);
+    EXPECT_EQ(m.posicao.refV, Posicionamento::RefV::Pagina);
+}
+
 TEST(Rtf, reader_codePagesAndUnicode)
 {
     const struct {
