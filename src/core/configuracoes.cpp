@@ -642,9 +642,10 @@ void Configuracoes::contaPropria(bool marcada)
                              QStringLiteral("HostText"), QStringLiteral("FolderText")};
     QString valores[4];
     if (marcada) {
-        valores[0] = AlojamentoProprio::Utilizador;
-        valores[1] = AlojamentoProprio::Palavra;
-        valores[2] = AlojamentoProprio::Servidor;
+        const ContaAlojamento c = AlojamentoProprio::conta();
+        valores[0] = c.utilizador;
+        valores[1] = c.palavra;
+        valores[2] = c.servidor;
         valores[3] = programa().Subdomínio.trimmed();
     } else {
         // The stored account, not what the boxes held before the box was ticked.

@@ -17,6 +17,7 @@ struct BaseTeste : ::testing::Test {
     void SetUp() override
     {
         Database::setDefaultBusyTimeout(100);
+        Database::setEsperaAbertura(300);
         db = Database::open(caminho(), Database::Modo::Criar);
         db->execScript(QStringLiteral(
             "CREATE TABLE Pessoas (Item INTEGER PRIMARY KEY AUTOINCREMENT, Código TEXT COLLATE PT UNIQUE,"
