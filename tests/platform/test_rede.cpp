@@ -72,6 +72,9 @@ TEST(ClienteFtp, filesArriveAtTheirPathsAsWritten_overOneLogin)
     }
     c.fechar();
     EXPECT_EQ(servidor.registo().count("logged in"), 1) << servidor.registo().toStdString();
+    // The server typed as an address serves too; the password is never part of the address.
+    EXPECT_EQ(ClienteFtp::endereco(" FTP://ftp.agencia.pt:2121/ ", "\\Web\\a b/ç.html"),
+              "ftp://ftp.agencia.pt:2121/%5CWeb%5Ca%20b%2F%C3%A7.html");
 }
 
 TEST(ClienteFtp, refusalsComeBackWithTheServersAnswer_neverThePassword)
