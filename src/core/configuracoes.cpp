@@ -602,7 +602,14 @@ bool Configuracoes::gravar()
     novo.marcaGravacao();
 
     const QString pasta = programa().PastaDados;
-    QString erro;
+    // Neither file is written while either cannot hold what it would be given.
+    QString erro = novo.recusa(DadosConfig::caminhoFicheiro(pasta));
+    if (erro.isEmpty())
+        erro = PagPrinter::recusa(pasta, m_impressoraPagelas->text());
+    if (!erro.isEmpty()) {
+        dialogs().mensagem(PrefixoGravar + erro, {}, Icone::Critico);
+        return false;
+    }
     if (!novo.gravar(DadosConfig::caminhoFicheiro(pasta), &erro)) {
         dialogs().mensagem(PrefixoGravar + erro, {}, Icone::Critico);
         return false;
