@@ -239,4 +239,32 @@ TEST(ClienteSmtp, aRefusedLoginComesBackInWords_andBadMessagesAreRefusedBeforeSe
     EXPECT_TRUE(servidor.mensagens().isEmpty());
 }
 
+// TLS is tried whenever a server offers it: with a certificate nobody trusts, nothing is sent in
+// clear (no login, no message) and the failure says so.
+TEST(ClientesRede, aServerOfferingTlsIsOnlySpokenToOverTls)
+{
+    ServidorFtp ftp(0, true);
+    Local local;
+    ClienteFtp c;
+    c.setConta({"agencia", "segredo", ftp.endereco()});
+    const ResultadoRede r = enviarEEsperar(c, local.escrever("a.html", "x"), "a.html");
+    EXPECT_EQ(r.codigo, 60) << r.descricao().toStdString();
+    EXPECT_TRUE(r.descricao().startsWith("a ligação segura (TLS) ao servidor falhou")) << r.descricao().toStdString();
+    EXPECT_TRUE(r.falhaLigacao());
+    EXPECT_FALSE(ftp.registo().contains("logged in"));
+    EXPECT_FALSE(ftp.existe("a.html"));
+
+    ServidorSmtp smtp("agencia@funeraria.pt", "segredo", true);
+    MensagemEmail m;
+    m.remetente = "agencia@funeraria.pt";
+    m.destinatarios = {{"Jornal", "a@jornal.pt"}};
+    m.assunto = "Missa";
+    ClienteSmtp s;
+    const ResultadoRede rs = enviarEmail(s, {smtp.endereco(), "agencia@funeraria.pt", "segredo"}, m);
+    EXPECT_EQ(rs.codigo, 60) << rs.descricao().toStdString();
+    EXPECT_TRUE(rs.descricao().startsWith("a ligação segura (TLS) ao servidor falhou"));
+    QTest::qWait(200);
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+}
+
 } // namespace
