@@ -160,7 +160,9 @@ TEST(ClienteSmtp, aMessageArrivesWithRecipientsEncodedTextAndAttachment)
     Local local;
     const QByteArray doc = bytes(5000, 'd');
     const QString assunto = QStringLiteral("Necrologia a publicar de Funerária São João — avisos de Março e Conceição, além de outros textos longos");
-    const QString corpo = QStringLiteral("Exmos. Senhores,\nJunto enviamos a necrologia de José Conceição.\n\nCom os melhores cumprimentos,\nÁgência");
+    const QString corpo = QStringLiteral("Exmos. Senhores,\nJunto enviamos a necrologia de José Conceição.\n\n") +
+                          QStringLiteral("Uma linha comprida, à maneira de um parágrafo escrito sem mudanças de linha. ").repeated(4) +
+                          QStringLiteral("\n.\n.ponto no início\nCom os melhores cumprimentos,\nÁgência");
     for (const char *nome : {"texto.doc", "notícia ção.rtf"}) {
         MensagemEmail m;
         m.remetente = "agencia@funeraria.pt";
