@@ -393,6 +393,16 @@ TEST_F(ConfiguracoesTeste, builtInAccount_tickPutsItIn_untickBringsBackTheStored
     QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);
     EXPECT_EQ(caixa("UsernameText"), "agência");
     EXPECT_EQ(caixa("FolderText"), "/www/avisos");
+
+    // Without the installation's account the operator is told, and the boxes hold no account.
+    QFile::remove(pasta.ficheiro("alojamento.ini"));
+    QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);
+    ASSERT_FALSE(pasta.dialogos.mensagens().empty());
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto,
+              "A conta do alojamento não está configurada: falta o ficheiro alojamento.ini (ou o utilizador e o "
+              "servidor nele) na pasta do programa.");
+    EXPECT_EQ(caixa("UsernameText"), "");
+    EXPECT_EQ(caixa("FolderText"), "funerariasilva");
 }
 
 // ---- Choosers -----------------------------------------------------------------------------
