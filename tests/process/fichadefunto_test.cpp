@@ -6,6 +6,9 @@
 #include "support/pastaprograma.h"
 
 #include <QDate>
+#include <QProcess>
+#include <QThread>
+#include <random>
 
 namespace {
 
@@ -376,4 +379,43 @@ TEST_F(DoisPostos, showAndSaveUnchanged_leavesEveryColumnOfTheRowAndTheHeirsAsSt
     EXPECT_EQ(depois.herdeiros.valor(0, QStringLiteral("estadocivil")).toString(), "Casado");
     EXPECT_TRUE(depois.herdeiros.valor(2, QStringLiteral("estadocivil")).isNull());
     EXPECT_EQ(depois.defunto.linhas(), antes[0]);
+}
+
+// A workstation killed at any moment of its saves leaves a sound file, and every process with
+// the row and the heirs of exactly one save.
+TEST_F(Processos, aWorkstationKilledWhileSaving_leavesEachProcessWithTheRowAndHeirsOfOneSave)
+{
+    const QString caminho = pasta.ficheiro(FicheiroBD::Funeraria);
+    std::mt19937 aleatorio(20260212);
+    std::uniform_int_distribution<int> espera(5, 120);
+    int vistos = 0;
+    for (int vez = 0; vez < 20; ++vez) {
+        SCOPED_TRACE(vez);
+        QProcess filho;
+        filho.start(QStringLiteral(GRAVA_EM_CICLO), {caminho});
+        ASSERT_TRUE(filho.waitForReadyRead(10000));
+        QThread::msleep(espera(aleatorio));
+        filho.kill(); // SIGKILL: no destructor, no rollback of its own
+        filho.waitForFinished();
+
+        auto bd = Database::open(caminho); // the first connection after the kill rolls the journal back
+        EXPECT_EQ(bd->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+        Statement st = bd->prepare(QStringLiteral("SELECT Código, Nome FROM Defuntos WHERE Código LIKE 'K?'"));
+        while (st.step()) {
+            const QString codigo = st.column(0).toString();
+            const QString nome = st.column(1).toString();
+            const int n = nome.mid(1).toInt();
+            QStringList esperados;
+            for (int i = 1; i <= n % 4 + 1; ++i)
+                esperados << QStringLiteral("%1-%2").arg(nome).arg(i);
+            QStringList nomes;
+            Statement h = bd->prepare(QStringLiteral("SELECT Nome FROM Herdeiros WHERE Código = ? ORDER BY item"));
+            h.bind(1, codigo);
+            while (h.step())
+                nomes << h.column(0).toString();
+            EXPECT_EQ(nomes, esperados) << codigo.toStdString();
+            ++vistos;
+        }
+    }
+    EXPECT_GT(vistos, 0);
 }
