@@ -793,11 +793,7 @@ void ManutClientes::Gravar()
             if (e.numero() != ErroBD::RegistoEliminado)
                 throw;
             // Deleted by another workstation since it was shown: written again only when asked.
-            if (dialogs().mensagem(QStringLiteral("O cliente %1 foi eliminado noutro posto de trabalho depois de "
-                                                  "ser mostrado.\nDeseja gravá-lo de novo?")
-                                       .arg(f.codigo),
-                                   TituloGravar, Icone::Pergunta, Botoes::SimNao)
-                != Resposta::Sim)
+            if (!ConfirmaGravarEliminado(QStringLiteral("O cliente %1").arg(f.codigo), TituloGravar))
                 return;
             m_guardado = GravaCliente(bd, f, textoPostal, LerCliente(bd, f.codigo, dataTrabalho()), dataTrabalho());
         }

@@ -450,11 +450,7 @@ bool ManutEnderecos::gravar()
             if (x.numero() != ErroBD::RegistoEliminado)
                 throw;
             // Deleted by another workstation since it was shown: written again only when asked.
-            if (dialogs().mensagem(QStringLiteral("O registo %1 foi eliminado noutro posto de trabalho depois de ser "
-                                                  "mostrado.\nDeseja gravá-lo de novo?")
-                                       .arg(e.codigo),
-                                   TituloGravar, Icone::Pergunta, Botoes::SimNao)
-                != Resposta::Sim)
+            if (!ConfirmaGravarEliminado(QStringLiteral("O registo %1").arg(e.codigo), TituloGravar))
                 return false;
             LivroEnderecos::gravar(*bd, m_tipoActual, e, LivroEnderecos::ler(*bd, m_tipoActual, e.codigo));
         }

@@ -1772,11 +1772,7 @@ ProcessoGuardado ManutFUNE::gravaComoMostrado(const FichaDefunto &f, const QStri
         if (e.numero() != ErroBD::RegistoEliminado)
             throw;
     }
-    if (dialogs().mensagem(QStringLiteral("O processo %1 foi eliminado noutro posto de trabalho depois de ser "
-                                          "mostrado.\nDeseja gravá-lo de novo?")
-                               .arg(cod),
-                           QStringLiteral("Alterar  Defunto"), Icone::Pergunta, Botoes::SimNao)
-        != Resposta::Sim)
+    if (!ConfirmaGravarEliminado(QStringLiteral("O processo %1").arg(cod), QStringLiteral("Alterar  Defunto")))
         return {};
     return GravaProcesso(bd, f, LerProcesso(bd, cod), hoje());
 }
