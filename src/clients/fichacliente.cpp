@@ -1,5 +1,7 @@
 #include "clients/fichacliente.h"
 
+#include "core/leituraprocura.h"
+
 #include "core/dinheiro.h"
 #include "core/modulogeral.h"
 #include "platform/database.h"
@@ -312,7 +314,7 @@ QString UltimoCodigoCliente(Database &bd)
 
 int TotalClientes(Database &bd)
 {
-    return bd.scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt();
+    return int(ContaRegistos(bd, QStringLiteral("Clientes")));
 }
 
 // ---- the stored client ---------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fotos.h"
+#include "platform/imagens.h"
 #include "platform/recordset.h"
 #include "platform/relogio.h"
 
@@ -31,7 +32,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -840,9 +840,7 @@ bool ManutClientes::gravarFoto(const QString &codigo)
         erro = QStringLiteral("o código \"%1\" não pode dar nome a um ficheiro.").arg(codigo);
     } else {
         QDir().mkpath(QFileInfo(*caminho).absolutePath());
-        QImageWriter w(*caminho, "bmp");
-        if (!w.write(m_foto))
-            erro = w.errorString();
+        gravarImagem(m_foto, {*caminho, FormatoImagem::Bmp}, &erro);
     }
     if (erro.isEmpty())
         return true;

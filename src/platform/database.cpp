@@ -276,6 +276,9 @@ std::unique_ptr<Database> Database::open(const QString &path, Modo modo)
     // holds exclusively for longer than the opening wait, shows here, at open.
     EsperaLonga espera(*db);
     db->prepare(QStringLiteral("PRAGMA journal_mode=DELETE"), Contexto::Abrir).execute();
+    // A row replaced by its key (INSERT OR REPLACE) goes through the delete triggers too, so the
+    // search indexes and record counters the files keep by triggers stay right.
+    db->prepare(QStringLiteral("PRAGMA recursive_triggers=ON"), Contexto::Abrir).execute();
     return db;
 }
 
