@@ -1361,9 +1361,11 @@ void ManutFUNE::ApresentaDefunto()
     if (!rs || rs->bof() || rs->eof())
         return; // an empty file shows nothing
     FichaDefunto f = ficha();
+    ProcessoGuardado guardado;
     try {
-        MostraLinha(*rs, f, hoje());
-        f.herdeiros = LerHerdeiros(*p.bd.BDFunerária, p.bd.RsHerdeiros, f.texto(Codigo));
+        // The row and its heirs as one save left them, read together.
+        guardado = LerProcesso(*p.bd.BDFunerária, rs->text(Codigo));
+        MostraProcesso(guardado, f, hoje());
     } catch (const DbError &e) {
         if (e.numero() == ErroBD::CampoInexistente) {
             dialogs().mensagem(QStringLiteral("Esta versão não foi actualizada correctamente."),
@@ -1373,6 +1375,9 @@ void ManutFUNE::ApresentaDefunto()
             return;
         }
         if (e.numero() == ErroBD::SemRegistoActual)
+            return;
+        // Another workstation writing: the form keeps what it showed.
+        if (AvisaSeBloqueado(e.numero()))
             return;
         dialogs().mensagem(QStringLiteral("Erro 'ApresentaDefunto' Código: %1").arg(e.numero()));
         // Never half of one process and half of another on screen.
@@ -1389,6 +1394,7 @@ void ManutFUNE::ApresentaDefunto()
     c<QPushButton>(QStringLiteral("InserirHerdeiro"))->setText(m_herdeiros.legendaBotao());
     refrescaContaCliente();
     m_codigoMostrado = f.texto(Codigo);
+    m_guardado = guardado;
     marcarModoNovo(false);
 }
 
@@ -1577,6 +1583,7 @@ void ManutFUNE::limparParaNovo()
     FichaDefunto f = ficha();
     FichaNova(f, hoje(), programa().dadosConfig ? programa().dadosConfig->PrazoExumação : dadosConfig().PrazoExumação);
     mostrarFicha(f);
+    m_guardado = {};
     entradaHerdeiroNova();
     mostrarFoto(QImage());
     LimpaHerdeiros();
@@ -1704,11 +1711,13 @@ bool ManutFUNE::Gravar()
             }
             return false;
         }
-        GravaProcesso(*p.bd.BDFunerária, f);
+        m_guardado = gravaComoMostrado(f, cod);
     } catch (const DbError &e) {
         AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Gravar")}, e.numero());
         return false;
     }
+    if (!m_guardado.existe())
+        return false; // a process deleted elsewhere that the operator chose not to write again
 
     // The municipalities typed that the lookup table lacks are added for the next pick lists.
     QStringList concelhosFalhados;
@@ -1748,6 +1757,23 @@ bool ManutFUNE::Gravar()
                                .arg(erroConcelho),
                            QStringLiteral("Erro ManutFune (Gravar)"), Icone::Exclamacao);
     return true;
+}
+
+ProcessoGuardado ManutFUNE::gravaComoMostrado(const FichaDefunto &f, const QString &cod)
+{
+    Database &bd = *programa().bd.BDFunerária;
+    // What the window showed of this code; another code is saved over what is stored now.
+    const ProcessoGuardado visto =
+        m_guardado.existe() && TextoPT::iguais(m_codigoMostrado, cod) ? m_guardado : LerProcesso(bd, cod);
+    try {
+        return GravaProcesso(bd, f, visto, hoje());
+    } catch (const DbError &e) {
+        if (e.numero() != ErroBD::RegistoEliminado)
+            throw;
+    }
+    if (!ConfirmaGravarEliminado(QStringLiteral("O processo %1").arg(cod), QStringLiteral("Alterar  Defunto")))
+        return {};
+    return GravaProcesso(bd, f, LerProcesso(bd, cod), hoje());
 }
 
 bool ManutFUNE::gravarFoto(const QString &codigo)
