@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -256,6 +262,53 @@ std::optional<QColor> DesktopDialogs::mostrarCor(const QColor &inicial, const QS
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     return d.selectedColor();
+}
+
+std::optional<EscolhaImpressao> DesktopDialogs::mostrarImpressao(const PedidoImpressao &p)
+{
+    const QStringList lista = p.impressoras.isEmpty() ? impressorasDisponiveis() : p.impressoras;
+    QDialog d(janelaActiva());
+    d.setWindowTitle(p.titulo);
+    auto *f = new QFormLayout(&d);
+    auto *impressora = new QComboBox(&d);
+    impressora->addItems(lista);
+    if (lista.contains(p.actual))
+        impressora->setCurrentText(p.actual);
+    f->addRow(QStringLiteral("Impressora:"), impressora);
+    auto *todas = new QRadioButton(QStringLiteral("Todas as páginas"), &d);
+    auto *intervalo = new QRadioButton(QStringLiteral("Páginas:"), &d);
+    todas->setChecked(true);
+    auto *de = new QSpinBox(&d);
+    auto *ate = new QSpinBox(&d);
+    for (QSpinBox *s : {de, ate})
+        s->setRange(p.minimo, p.maximo);
+    de->setValue(p.minimo);
+    ate->setValue(p.maximo);
+    f->addRow(todas);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(intervalo);
+    linha->addWidget(de);
+    linha->addWidget(new QLabel(QStringLiteral("a"), &d));
+    linha->addWidget(ate);
+    f->addRow(linha);
+    auto *copias = new QSpinBox(&d);
+    copias->setRange(1, 999);
+    f->addRow(QStringLiteral("Cópias:"), copias);
+    auto *botoes = new QDialogButtonBox(&d);
+    botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    f->addRow(botoes);
+    if (d.exec() != QDialog::Accepted || impressora->currentText().isEmpty())
+        return std::nullopt;
+    EscolhaImpressao e;
+    e.impressora = impressora->currentText();
+    e.intervalo = intervalo->isChecked();
+    e.primeira = de->value();
+    e.ultima = ate->value();
+    e.copias = copias->value();
+    return e;
 }
 
 void usarDialogsDesktop()

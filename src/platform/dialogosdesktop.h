@@ -22,6 +22,7 @@ protected:
     std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
                                               const QString &titulo) override;
     std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
+    std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p) override;
 
 private:
     std::optional<QString> mostrarFicheiro(const PedidoFicheiro &p, bool guardar);
