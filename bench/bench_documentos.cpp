@@ -1,6 +1,6 @@
 // Times the document engine on a generated 20-page template with tables, pictures and frames:
 // opening it, the page count after an edit, printing it to the built-in PDF printer and saving
-// it as RTF and as DOCX. Prints one line per figure: name value unit target.
+// it as RTF and as DOCX, and opening the DOCX. Prints one line per figure: name value unit target.
 
 #include "documents/documento.h"
 #include "documents/editortexto.h"
@@ -145,7 +145,12 @@ int main(int argc, char **argv)
         if (!editor.gravar(dir.filePath(QStringLiteral("copia.docx")), FormatoDocumento::Docx, &erro))
             std::abort();
     });
+    const double abrirDocx = medir(vezes, [&] {
+        if (!editor.carregar(dir.filePath(QStringLiteral("copia.docx")), FormatoDocumento::Docx, 0, false, &erro))
+            std::abort();
+    });
     linha("documento_abrir_rtf", abrir, "ms", "<= 300 ms");
+    linha("documento_abrir_docx", abrirDocx, "ms", "<= 300 ms");
     linha("documento_paginas_apos_edicao", contar, "ms", "<= 100 ms");
     linha("documento_imprimir_pdf", imprimir, "ms", "<= 1500 ms");
     linha("documento_gravar_rtf", gravarRtf, "ms", "<= 300 ms");
