@@ -33,5 +33,5 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "(%d clientes com \"Silva\")\n", linhas);
     if (!ambiente.dialogos.mensagens().empty())
         std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
-    return 0;
+    return falhou();
 }

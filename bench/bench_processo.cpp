@@ -60,5 +60,5 @@ int main(int argc, char **argv)
     if (!ambiente.dialogos.falhas().isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(ambiente.dialogos.falhas().join(u'\n')));
 
-    return 0;
+    return falhou();
 }
