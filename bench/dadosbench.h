@@ -12,6 +12,7 @@
 #include "platform/database.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -253,21 +254,28 @@ inline void esqueceCache(const QString &ficheiro)
 // be a failure of the bench), a recorded program end, the databases and shared cursors open.
 struct Ambiente {
     QTemporaryDir dir;
+    QString m_pasta;
     ScriptedDialogs dialogos;
     RecordingAppExit saida;
 
+    // BENCH_PASTA names a folder that keeps the generated data between runs (generating a
+    // million processes takes minutes): made there on the first run, used as it is afterwards.
     Ambiente()
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(dir.path()));
-        gerar(dir.path());
+        m_pasta = qEnvironmentVariable("BENCH_PASTA", dir.path());
+        if (!QFile::exists(m_pasta + QLatin1Char('/') + FicheiroBD::Funeraria)) {
+            std::fprintf(stderr, "a gerar os dados em %s...\n", qPrintable(m_pasta));
+            QDir().mkpath(m_pasta);
+            gerar(m_pasta);
+        }
         setDialogs(&dialogos);
         setAppExit(&saida);
-        programa().PastaDados = dir.path();
+        programa().PastaDados = m_pasta;
         AbreBasesDados(1);
     }
     ~Ambiente() { AbreBasesDados(0); }
-    QString pasta() const { return dir.path(); }
+    QString pasta() const { return m_pasta; }
 };
 } // namespace DadosBench

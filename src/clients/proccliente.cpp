@@ -49,6 +49,7 @@ LeituraProcura leitura(Database &bd, Campo campo, const QString &texto)
 std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
 {
     LeituraProcura l = leitura(bd, campo, texto);
+    l.setLeituraCompleta(true);
     std::vector<Linha> r;
     while (!l.fim())
         for (LeituraProcura::Linha &linha : l.proximas(2000))
