@@ -6,6 +6,7 @@
 // supervisor's code is the installation's own: given, or drawn at random and printed once.
 
 #include "core/criadorbasesdados.h"
+#include "platform/caminhos.h"
 #include "core/demonstracao.h"
 #include "core/programa.h"
 #include "core/supervisor.h"
@@ -46,7 +47,7 @@ int redefinirSupervisor(const QString &pasta, QString codigo)
     const bool gerado = codigo.isEmpty();
     if (gerado)
         codigo = Supervisor::gerarCodigo();
-    const QString ficheiro = QDir(pasta).absoluteFilePath(FicheiroBD::Config);
+    const QString ficheiro = Caminhos::naPasta(QDir(pasta).absolutePath(), FicheiroBD::Config);
     try {
         auto bd = Database::open(ficheiro);
         Transaction t(*bd);

@@ -1,4 +1,5 @@
 #include "core/criadorbasesdados.h"
+#include "platform/caminhos.h"
 
 #include "core/programa.h"
 #include "core/supervisor.h"
@@ -45,7 +46,8 @@ QStringList CriadorBasesDados::ficheiros() const
     QStringList lista;
     const QDir pasta(m_pastaPrograma);
     for (const Base &b : bases())
-        lista << QDir::cleanPath(pasta.absoluteFilePath(b.ficheiro));
+        // An existing file under another letter case is the same database.
+        lista << QDir::cleanPath(Caminhos::naPasta(pasta.absolutePath(), b.ficheiro));
     return lista;
 }
 

@@ -86,7 +86,7 @@ public:
 
     // The photo: read by content; false, with the reason in `erro`, when the file holds no
     // picture (the photo shown stays).
-    bool definirFoto(const QString &caminho, QString *erro = nullptr);
+    bool definirFoto(const QString &caminho, QString *erro = nullptr) override;
     const QImage &foto() const { return m_foto; }
 
     bool modoNovo() const { return m_modoNovo; }
