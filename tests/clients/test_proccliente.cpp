@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "core/grelhaprocura.h"
 #include <QTest>
 
 namespace {
@@ -42,7 +42,7 @@ struct ProcuraCliente : ::testing::Test {
         EXPECT_NE(w, nullptr) << nome.toStdString();
         return w;
     }
-    QTableWidget *grelha() { return controlo<QTableWidget>("Listagem"); }
+    GrelhaProcura *grelha() { return controlo<GrelhaProcura>("Listagem"); }
     void procurar(int tipo, const QString &texto)
     {
         QTest::mouseClick(controlo<QPushButton>(QStringLiteral("TipoP(%1)").arg(tipo)), Qt::LeftButton);
@@ -53,8 +53,8 @@ struct ProcuraCliente : ::testing::Test {
     {
         QStringList r;
         for (int i = 0; i < grelha()->rowCount(); ++i)
-            if (auto *it = grelha()->item(i, c); it && !it->text().trimmed().isEmpty())
-                r << it->text();
+            if (const QString t = grelha()->texto(i, c); !t.trimmed().isEmpty())
+                r << t;
         return r;
     }
     void escolherLinha(int linha)
