@@ -2,6 +2,7 @@
 
 #include "core/configuracoes.h"
 #include "core/janelas.h"
+#include "documents/calendarios.h"
 #include "documents/condol1.h"
 #include "documents/frmpic.h"
 
@@ -9,5 +10,6 @@ void registarJanelasDocumentos()
 {
     Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
     Janelas::registar(FrmPic::NomeJanela, [] { return new FrmPic; });
+    Janelas::registar(Calendarios::NomeJanela, [] { return new Calendarios; });
     Configuracoes::setEscolhaImagem([](Configuracoes &, int destino) { FrmPic::abrir(destino); });
 }
