@@ -7,11 +7,15 @@
 #include "core/janelas.h"
 #include "documents/autoajuste.h"
 #include "documents/bordo.h"
+#include "documents/condol1.h"
 #include "documents/frmpic.h"
 #include "documents/janelasdocumentos.h"
+#include "documents/protexto2.h"
+#include "documents/textosdocumento.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
+#include "publishing/geracaopagina.h"
 #include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -22,6 +26,8 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
+    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
+    Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
     registarJanelasPublicacao();
     registarJanelasDocumentos();
@@ -31,10 +37,22 @@ static void registarJanelas()
     ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
 }
 
+// The document engine reads the texts of the windows that are no word processor.
+static void ligarLeitoresTexto()
+{
+    Condol1::setCarregador(TextosDocumento::carregar);
+    PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
+        bool eraRtf = false;
+        auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);
+        return eraRtf ? texto : GeracaoPagina::lerTextoSimples(caminho, erro);
+    });
+}
+
 int main(int argc, char **argv)
 {
     PreparaNavegador(); // before the application exists, as the page preview needs
     AplicacaoFunerarias app(argc, argv); // a failure that escapes a window is shown, not fatal
     registarJanelas();
+    ligarLeitoresTexto();
     return Main(app);
 }

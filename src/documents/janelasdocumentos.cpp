@@ -3,12 +3,10 @@
 #include "core/configuracoes.h"
 #include "core/janelas.h"
 #include "documents/calendarios.h"
-#include "documents/condol1.h"
 #include "documents/frmpic.h"
 
 void registarJanelasDocumentos()
 {
-    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
     Janelas::registar(FrmPic::NomeJanela, [] { return new FrmPic; });
     Janelas::registar(Calendarios::NomeJanela, [] { return new Calendarios; });
     Configuracoes::setEscolhaImagem([](Configuracoes &, int destino) { FrmPic::abrir(destino); });

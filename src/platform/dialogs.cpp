@@ -4,7 +4,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -177,6 +183,37 @@ std::optional<QString> Dialogs::escolherImpressora(const QStringList &impressora
 std::optional<QColor> Dialogs::escolherCor(const QColor &inicial, const QString &titulo)
 {
     return mostrarCor(inicial, titulo.isEmpty() ? QStringLiteral("Cor") : titulo);
+}
+
+std::optional<EscolhaImpressao> Dialogs::escolherImpressao(const PedidoImpressao &pedido)
+{
+    PedidoImpressao p = pedido;
+    if (p.titulo.isEmpty())
+        p.titulo = QStringLiteral("Imprimir");
+    p.maximo = std::max(p.minimo, p.maximo);
+    auto e = mostrarImpressao(p);
+    if (!e)
+        return std::nullopt;
+    if (!e->intervalo) {
+        e->primeira = p.minimo;
+        e->ultima = p.maximo;
+    }
+    e->primeira = std::clamp(e->primeira, p.minimo, p.maximo);
+    e->ultima = std::clamp(e->ultima, e->primeira, p.maximo);
+    e->copias = std::max(1, e->copias);
+    return e;
+}
+
+std::optional<EscolhaImpressao> Dialogs::mostrarImpressao(const PedidoImpressao &p)
+{
+    const auto impressora = mostrarImpressoras(p.impressoras, p.actual, p.titulo);
+    if (!impressora)
+        return std::nullopt;
+    EscolhaImpressao e;
+    e.impressora = *impressora;
+    e.primeira = p.minimo;
+    e.ultima = p.maximo;
+    return e;
 }
 
 // ---- DesktopDialogs
@@ -359,4 +396,51 @@ UsarDialogs::UsarDialogs(Dialogs &d) : m_anterior(g_dialogs)
 UsarDialogs::~UsarDialogs()
 {
     g_dialogs = m_anterior;
+}
+
+std::optional<EscolhaImpressao> DesktopDialogs::mostrarImpressao(const PedidoImpressao &p)
+{
+    const QStringList lista = p.impressoras.isEmpty() ? impressorasDisponiveis() : p.impressoras;
+    QDialog d(janelaActiva());
+    d.setWindowTitle(p.titulo);
+    auto *f = new QFormLayout(&d);
+    auto *impressora = new QComboBox(&d);
+    impressora->addItems(lista);
+    if (lista.contains(p.actual))
+        impressora->setCurrentText(p.actual);
+    f->addRow(QStringLiteral("Impressora:"), impressora);
+    auto *todas = new QRadioButton(QStringLiteral("Todas as páginas"), &d);
+    auto *intervalo = new QRadioButton(QStringLiteral("Páginas:"), &d);
+    todas->setChecked(true);
+    auto *de = new QSpinBox(&d);
+    auto *ate = new QSpinBox(&d);
+    for (QSpinBox *s : {de, ate})
+        s->setRange(p.minimo, p.maximo);
+    de->setValue(p.minimo);
+    ate->setValue(p.maximo);
+    f->addRow(todas);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(intervalo);
+    linha->addWidget(de);
+    linha->addWidget(new QLabel(QStringLiteral("a"), &d));
+    linha->addWidget(ate);
+    f->addRow(linha);
+    auto *copias = new QSpinBox(&d);
+    copias->setRange(1, 999);
+    f->addRow(QStringLiteral("Cópias:"), copias);
+    auto *botoes = new QDialogButtonBox(&d);
+    botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    f->addRow(botoes);
+    if (d.exec() != QDialog::Accepted || impressora->currentText().isEmpty())
+        return std::nullopt;
+    EscolhaImpressao e;
+    e.impressora = impressora->currentText();
+    e.intervalo = intervalo->isChecked();
+    e.primeira = de->value();
+    e.ultima = ate->value();
+    e.copias = copias->value();
+    return e;
 }

@@ -38,6 +38,22 @@ struct PedidoFicheiro {
     bool confirmarSubstituir = true; // saving: ask before replacing an existing file
 };
 
+// The print dialog: the printer, the pages and the number of copies.
+struct PedidoImpressao {
+    QString titulo;
+    QStringList impressoras; // empty: the system's printers and the built-in "PDF"
+    QString actual;
+    int minimo = 1; // pages that may be asked for
+    int maximo = 1;
+};
+struct EscolhaImpressao {
+    QString impressora;
+    int primeira = 1;
+    int ultima = 1;
+    int copias = 1;
+    bool intervalo = false; // the operator chose a range of pages
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -58,6 +74,8 @@ public:
     std::optional<QString> escolherImpressora(const QStringList &impressoras = {},
                                               const QString &actual = {}, const QString &titulo = {});
     std::optional<QColor> escolherCor(const QColor &inicial = {}, const QString &titulo = {});
+    // The print dialog; empty when cancelled. The pages answered lie within minimo..maximo.
+    std::optional<EscolhaImpressao> escolherImpressao(const PedidoImpressao &pedido);
 
     // The title of a message box that names none.
     static QString tituloPrograma();
@@ -71,6 +89,8 @@ protected:
     virtual std::optional<QString> mostrarImpressoras(const QStringList &impressoras,
                                                       const QString &actual, const QString &titulo) = 0;
     virtual std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) = 0;
+    // By default the printer choice, every page, one copy.
+    virtual std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p);
 };
 
 class QMessageBox;
@@ -92,6 +112,7 @@ protected:
     std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
                                               const QString &titulo) override;
     std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
+    std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p) override;
 
 private:
     std::optional<QString> mostrarFicheiro(const PedidoFicheiro &p, bool guardar);
