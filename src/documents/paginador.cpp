@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -24,10 +25,11 @@ QPaintDevice *dispositivoLayout()
     return &img;
 }
 
-std::unique_ptr<QTextDocument> copiaLayout(QTextDocument *parte, double larguraPt)
+std::unique_ptr<QTextDocument> copiaLayout(const Documento &doc, QTextDocument *parte, double larguraPt)
 {
-    // Parented to the part, so pictures are found through it.
-    std::unique_ptr<QTextDocument> c(parte->clone(parte));
+    std::unique_ptr<QTextDocument> c(parte->clone());
+    for (const QString &n : doc.nomesImagens())
+        c->addResource(QTextDocument::ImageResource, QUrl(n), doc.imagem(n));
     c->setUseDesignMetrics(true);
     c->setDocumentMargin(0);
     c->documentLayout()->setPaintDevice(dispositivoLayout());
@@ -74,7 +76,7 @@ struct Paginador::Estado {
         const ConfiguracaoPagina &pg = doc.pagina;
         const double l = std::max(1.0, Twips::paraPontos(pg.larguraTexto()));
         alturaPaginaPt = std::max(1.0, Twips::paraPontos(pg.alturaTexto()));
-        corpo = copiaLayout(doc.corpo(), l);
+        corpo = copiaLayout(doc, doc.corpo(), l);
         corpo->setPageSize(QSizeF(l, alturaPaginaPt));
         versao = doc.versao();
     }
@@ -165,7 +167,7 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
             if (f.moldura->fundo.isValid())
                 p.fillRect(r, f.moldura->fundo);
             const double margem = 72; // twips of inner margin
-            auto t = copiaLayout(f.moldura->texto, std::max(1.0, Twips::paraPontos(r.width() - 2 * margem)));
+            auto t = copiaLayout(doc, f.moldura->texto, std::max(1.0, Twips::paraPontos(r.width() - 2 * margem)));
             p.save();
             p.translate(r.left() + margem, r.top() + margem);
             p.scale(Twips::PorPonto, Twips::PorPonto);
@@ -191,7 +193,7 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
         QTextDocument *d = doc.cabecalho(tipo);
         if (!d)
             return;
-        auto c = copiaLayout(d, larguraTextoPt);
+        auto c = copiaLayout(doc, d, larguraTextoPt);
         const double alturaPt = c->size().height();
         const double y = rodape ? pg.altura - pg.distanciaRodape - Twips::dePontos(alturaPt) : pg.distanciaCabecalho;
         p.save();

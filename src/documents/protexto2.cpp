@@ -138,10 +138,9 @@ protected:
         f.setPointSizeF(6.5);
         p.setFont(f);
         const double pxPorCm = 96.0 / 2.54 * m_e->zoom() / 100.0;
-        const int inicio = m_o == Qt::Horizontal ? m_e->viewport()->mapTo(this, QPoint(0, 0)).x() -
-                                                       m_e->horizontalScrollBar()->value()
-                                                 : m_e->viewport()->mapTo(this, QPoint(0, 0)).y() -
-                                                       m_e->verticalScrollBar()->value();
+        const QPoint origem = mapFromGlobal(m_e->viewport()->mapToGlobal(QPoint(0, 0)));
+        const int inicio = m_o == Qt::Horizontal ? origem.x() - m_e->horizontalScrollBar()->value()
+                                                 : origem.y() - m_e->verticalScrollBar()->value();
         const int comprimento = m_o == Qt::Horizontal ? width() : height();
         for (int mm = 0;; mm += 5) {
             const int x = inicio + qRound(mm / 10.0 * pxPorCm);
@@ -544,7 +543,6 @@ void ProTexto2::Toolbar1_ButtonClick(const QString &k)
 void ProTexto2::alteraTexto()
 {
     m_pastaDialogos = programa().ficheiro(QStringLiteral("textos"));
-    botao(QStringLiteral("Save"))->setEnabled(false);
     // The filled document is no longer the template: Save asks for a name.
     m_caminho.clear();
     Documento &doc = m_editor->documento();
@@ -552,6 +550,7 @@ void ProTexto2::alteraTexto()
         doc.inserirImagem(c, img, pct, pct);
     });
     m_editor->TextFrameSelect(0);
+    botao(QStringLiteral("Save"))->setEnabled(false);
 }
 
 // ---- Files ----------------------------------------------------------------------------------
