@@ -77,6 +77,8 @@ void ConfigBotoes::montar()
     m_listagem->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->verticalHeader()->hide();
+    m_listagem->verticalHeader()->setDefaultSectionSize(twipsParaPixeis(285));
+    m_listagem->setWordWrap(false);
     static const struct {
         const char *titulo;
         int largura;
@@ -95,11 +97,16 @@ void ConfigBotoes::montar()
     m_form = new Formulario(painel, Campos);
     auto *g = new QGridLayout(painel);
     const char *const rotulos[7] = {"Nº", "Nome do Botão", "Título da Opção", "Tipo", "Atalho LINK:", "Atalho ICON:", "Atalho SOM:"};
+    // Label and box: row, column, columns the box spans.
+    static const int lugares[7][3] = {{0, 0, 1}, {0, 2, 2}, {1, 0, 3}, {1, 4, 1}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}};
     for (int k = 0; k < 7; ++k) {
-        g->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), painel), k < 4 ? 0 : k - 3, k < 4 ? k * 2 : 0);
-        g->addWidget(m_form->widget(QString::fromUtf8(Caixas[k])), k < 4 ? 0 : k - 3, k < 4 ? k * 2 + 1 : 1, 1, k < 4 ? 1 : 5);
+        const auto [linha, coluna, largura] = lugares[k];
+        g->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), painel), linha, coluna);
+        g->addWidget(m_form->widget(QString::fromUtf8(Caixas[k])), linha, coluna + 1, 1, largura);
     }
     m_form->widget<QLineEdit>(QStringLiteral("Nbotão"))->setText(QStringLiteral("12"));
+    m_form->widget(QStringLiteral("Nbotão"))->setMaximumWidth(twipsParaPixeis(450));
+
     m_form->widget<QComboBox>(QStringLiteral("NomeBotão"))
         ->addItems({QStringLiteral("Aviso do Funeral"), QStringLiteral("Segurança Social"), QStringLiteral("Publicar no Jornal"),
                     QStringLiteral("Publicar na Net"), QStringLiteral("Familia"), QStringLiteral("Paroquia"),
@@ -113,8 +120,8 @@ void ConfigBotoes::montar()
     auto *pesquisar = new QPushButton(QStringLiteral("&Procurar"), painel);
     pesquisar->setObjectName(QStringLiteral("Pesquisar"));
     connect(pesquisar, &QPushButton::clicked, this, &ConfigBotoes::Pesquisar);
-    g->addWidget(m_inserir, 1, 6, 1, 2);
-    g->addWidget(pesquisar, 2, 6, 1, 2);
+    g->addWidget(m_inserir, 2, 5, 1, 2);
+    g->addWidget(pesquisar, 3, 5, 1, 2);
     v->addWidget(painel);
 
     m_form->aoEntrar(QStringLiteral("Nbotão"), [this] { m_form->widget(QStringLiteral("NomeBotão"))->setEnabled(true); });
