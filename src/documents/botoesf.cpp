@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -297,8 +296,5 @@ void BotoesF::abrirDaLista(const QString &nome)
 
 void BotoesF::Sair()
 {
-    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        s->close();
-    else
-        close();
+    Janelas::fechar(this);
 }

@@ -1,6 +1,7 @@
 #include "documents/calendarios.h"
 
 #include "core/controlos.h"
+#include "core/janelas.h"
 #include "core/formulario.h"
 #include "core/programa.h"
 #include "documents/pagelas.h"
@@ -16,12 +17,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <cmath>
 
 const QString Calendarios::NomeJanela = QStringLiteral("Calendários");
 const QString Calendarios::Legenda = QStringLiteral("Creador de Calendários em PVC");
@@ -70,15 +68,10 @@ bool gravarTexto(const QString &pastaDados, const QString &texto, QString *erro)
 
 int copias(const QString &texto)
 {
-    static const QRegularExpression numero(QStringLiteral(R"(^\s*[-+]?(\d+([.,]\d*)?|[.,]\d+)\s*$)"));
-    if (!numero.match(texto).hasMatch())
-        throw ErroCopias{13};
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = std::nearbyint(t.toDouble());
-    if (v > 32767 || v < -32768)
-        throw ErroCopias{6};
-    return int(v);
+    const auto n = Pagelas::numeroCopias(texto);
+    if (!n)
+        throw Pagelas::ErroCopias{13};
+    return *n;
 }
 
 void imprimir(PrinterPage &p, const QImage &imagem, int n, bool comTexto, const QString &texto)
@@ -106,15 +99,6 @@ void imprimir(PrinterPage &p, const QImage &imagem, int n, bool comTexto, const 
 }
 
 } // namespace Calendario
-
-namespace {
-
-QRect emPixeis(int x, int y, int l, int a)
-{
-    return QRect(twipsParaPixeis(x), twipsParaPixeis(y), twipsParaPixeis(l), twipsParaPixeis(a));
-}
-
-} // namespace
 
 Calendarios::Calendarios(QWidget *parent) : QWidget(parent)
 {
@@ -147,7 +131,7 @@ void Calendarios::montar()
     static const int esquerdas[5] = {1290, 3000, 4710, 6390, 8070};
     for (int i = 0; i < 5; ++i) {
         m_anos[i] = CriaOpcao(this, QStringLiteral("Ano(%1)").arg(i), QString::number(Calendario::Anos[i]));
-        m_anos[i]->setGeometry(emPixeis(esquerdas[i], 210, 1485, 315));
+        m_anos[i]->setGeometry(rectanguloTwips(esquerdas[i], 210, 1485, 315));
         m_anos[i]->setFont(negrito);
         m_anos[i]->setEnabled(i < Calendario::AnosActivos);
         grupo->addButton(m_anos[i], i);
@@ -158,42 +142,42 @@ void Calendarios::montar()
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setScaledContents(true);
-    m_image1->setGeometry(emPixeis(60, 510, 9645, 5025));
+    m_image1->setGeometry(rectanguloTwips(60, 510, 9645, 5025));
 
     auto *rotulo = new QLabel(QStringLiteral("Escreva o Texto para o Fundo: "), this);
     rotulo->setObjectName(QStringLiteral("Label1(0)"));
     rotulo->move(twipsParaPixeis(180), twipsParaPixeis(5340));
     m_textoFundo = CriaCaixa(this, QStringLiteral("TextoFundo"));
-    m_textoFundo->setGeometry(emPixeis(2700, 5310, 6855, 315));
+    m_textoFundo->setGeometry(rectanguloTwips(2700, 5310, 6855, 315));
 
     auto *painel1 = new QFrame(this);
     painel1->setObjectName(QStringLiteral("SSPanel1"));
     painel1->setFrameShape(QFrame::Panel);
-    painel1->setGeometry(emPixeis(210, 5700, 3945, 855));
+    painel1->setGeometry(rectanguloTwips(210, 5700, 3945, 855));
     auto *ncopias = new QLabel(QStringLiteral("Nº de cópias"), painel1);
     ncopias->setObjectName(QStringLiteral("Label1(1)"));
     ncopias->move(twipsParaPixeis(60), twipsParaPixeis(60));
     m_ncopias = CriaCaixa(painel1, QStringLiteral("Ncópias"));
     m_ncopias->setAlignment(Qt::AlignCenter);
-    m_ncopias->setGeometry(emPixeis(390, 360, 495, 285));
+    m_ncopias->setGeometry(rectanguloTwips(390, 360, 495, 285));
     m_ncopias->setText(QStringLiteral("1"));
     m_impTexto = CriaMarca(painel1, QStringLiteral("Imp_Texto"), QStringLiteral("Imprimir Texto no Fundo"));
-    m_impTexto->setGeometry(emPixeis(1710, 330, 2200, 285));
+    m_impTexto->setGeometry(rectanguloTwips(1710, 330, 2200, 285));
     m_impTexto->setChecked(true);
 
     auto *painel2 = new QFrame(this);
     painel2->setObjectName(QStringLiteral("SSPanel2"));
     painel2->setFrameShape(QFrame::Panel);
-    painel2->setGeometry(emPixeis(4230, 5700, 5415, 855));
+    painel2->setGeometry(rectanguloTwips(4230, 5700, 5415, 855));
     auto botao = [this, painel2](const QString &nome, const QString &legenda, QRect lugar, void (Calendarios::*f)()) {
         auto *b = new QPushButton(legenda, painel2);
         b->setObjectName(nome);
         b->setGeometry(lugar);
         connect(b, &QPushButton::clicked, this, f);
     };
-    botao(QStringLiteral("Imprimir"), QStringLiteral("&Imprimir"), emPixeis(390, 120, 1335, 615), &Calendarios::Imprimir);
-    botao(QStringLiteral("Gravar2"), QStringLiteral("&Gravar"), emPixeis(2100, 120, 1335, 615), &Calendarios::Gravar2);
-    botao(QStringLiteral("Sair"), QStringLiteral("&Sair"), emPixeis(3750, 120, 1245, 615), &Calendarios::Sair);
+    botao(QStringLiteral("Imprimir"), QStringLiteral("&Imprimir"), rectanguloTwips(390, 120, 1335, 615), &Calendarios::Imprimir);
+    botao(QStringLiteral("Gravar2"), QStringLiteral("&Gravar"), rectanguloTwips(2100, 120, 1335, 615), &Calendarios::Gravar2);
+    botao(QStringLiteral("Sair"), QStringLiteral("&Sair"), rectanguloTwips(3750, 120, 1245, 615), &Calendarios::Sair);
 }
 
 void Calendarios::carregarTexto()
@@ -236,7 +220,7 @@ void Calendarios::Imprimir()
         Pagelas::comImpressora([&](PrinterPage &p) {
             Calendario::imprimir(p, m_imagem, n, m_impTexto->isChecked(), m_textoFundo->text());
         });
-    } catch (const Calendario::ErroCopias &e) {
+    } catch (const Pagelas::ErroCopias &e) {
         dialogs().mensagem(erro.arg(e.numero));
     } catch (const PrinterError &e) {
         dialogs().mensagem(erro.arg(e.numero()));
@@ -245,8 +229,5 @@ void Calendarios::Imprimir()
 
 void Calendarios::Sair()
 {
-    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        s->close();
-    else
-        close();
+    Janelas::fechar(this);
 }

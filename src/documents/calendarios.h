@@ -27,10 +27,8 @@ std::optional<QString> lerTexto(const QString &pastaDados, QString *erro = nullp
 // Writes the text as the file's only line; false with the reason.
 bool gravarTexto(const QString &pastaDados, const QString &texto, QString *erro = nullptr);
 
-// The copies typed: a whole 16-bit number (halves to even); failure 13 for no number, 6 too big.
-struct ErroCopias {
-    int numero;
-};
+// The copies typed: a whole 16-bit number (halves to even); Pagelas::ErroCopias 13 for no
+// number, 6 too big.
 int copias(const QString &texto);
 
 // The cards: landscape, a blank first line that starts the job, one page per copy with the

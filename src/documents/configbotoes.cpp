@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -315,7 +314,7 @@ bool ConfigBotoes::Gravar2()
         return false;
     // The panel shows the table as it was until the save is done, then opens anew.
     if (QWidget *painel = Janelas::existente(QStringLiteral("BotõesF")))
-        (qobject_cast<QMdiSubWindow *>(painel->parentWidget()) ? painel->parentWidget() : painel)->close();
+        Janelas::fechar(painel);
     if (!ExecutaRotina({.mensagem = QStringLiteral("Erro de utilização em Botões(Gravar2): ")},
                        [&] { TabelaBotoes::gravar(*programa().bd.BDConfig, linhas()); }))
         return false;
@@ -328,8 +327,5 @@ bool ConfigBotoes::Gravar2()
 
 void ConfigBotoes::Sair()
 {
-    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        s->close();
-    else
-        close();
+    Janelas::fechar(this);
 }

@@ -34,19 +34,24 @@ void letrar(PrinterPage &p, double x, double y, const QString &nome)
 
 } // namespace
 
-std::optional<int> copiasPedidas(const std::optional<QString> &resposta)
+std::optional<int> numeroCopias(const QString &texto)
 {
-    if (!resposta || resposta->isEmpty())
-        return std::nullopt;
     static const QRegularExpression numero(QStringLiteral(R"(^\s*[-+]?(\d+([.,]\d*)?|[.,]\d+)\s*$)"));
-    if (!numero.match(*resposta).hasMatch())
-        return 1;
-    QString t = resposta->trimmed();
+    if (!numero.match(texto).hasMatch())
+        return std::nullopt;
+    QString t = texto.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     const double v = std::nearbyint(t.toDouble());
     if (v > 32767 || v < -32768)
         throw ErroCopias{6};
     return int(v);
+}
+
+std::optional<int> copiasPedidas(const std::optional<QString> &resposta)
+{
+    if (!resposta || resposta->isEmpty())
+        return std::nullopt;
+    return numeroCopias(*resposta).value_or(1);
 }
 
 void imprimirExterior(PrinterPage &p, FormatoPagela formato, int copias, const QImage &fundo, const QString &nome)

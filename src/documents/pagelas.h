@@ -25,6 +25,9 @@ struct ErroCopias {
     int numero;
 };
 std::optional<int> copiasPedidas(const std::optional<QString> &resposta);
+// A number of copies typed: rounded to the nearest whole number (halves to the even one); none
+// when the text is no number; ErroCopias 6 beyond a 16-bit number.
+std::optional<int> numeroCopias(const QString &texto);
 
 // The layout's copies on the page; no output at all for no copies (no blank card wasted).
 void imprimirExterior(PrinterPage &p, FormatoPagela formato, int copias, const QImage &fundo, const QString &nomeFuneraria);
