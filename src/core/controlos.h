@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -27,6 +28,11 @@ class QWidget;
 constexpr int twipsParaPixeis(int twips)
 {
     return twips / 15;
+}
+// A place drawn in twips (left, top, width, height), in pixels.
+inline QRect rectanguloTwips(int esquerda, int topo, int largura, int altura)
+{
+    return QRect(twipsParaPixeis(esquerda), twipsParaPixeis(topo), twipsParaPixeis(largura), twipsParaPixeis(altura));
 }
 
 // Look-ups that run when a field loses the focus run only when the operator moves on within the
