@@ -1,28 +1,7 @@
-#include "cards/listafichas.h"
-#include "clients/manutclientes.h"
-#include "clients/manutenderecos.h"
+#include "app/registojanelas.h"
 #include "core/arranque.h"
-#include "core/configuracoes.h"
 #include "core/falhas.h"
-#include "core/janelas.h"
-#include "documents/condol1.h"
-#include "listings/listagensfune.h"
-#include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
-#include "publishing/publinet.h"
-
-// The working windows the menus open, by name; each subsystem adds its own as it is built.
-static void registarJanelas()
-{
-    Janelas::registar(QStringLiteral("Configurações"), [] { return new Configuracoes; });
-    Janelas::registar(QStringLiteral("ManutEndereços"), [] { return new ManutEnderecos; });
-    Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
-    Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
-    Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
-    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
-    Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
-    registarJanelasPublicacao();
-}
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QFont;
 class QTimeEdit;
 class QFocusEvent;
 class QLabel;
@@ -28,6 +30,18 @@ constexpr int twipsParaPixeis(int twips)
 {
     return twips / 15;
 }
+
+// The height of a one-line box (text, list, date) as the forms were drawn: 285 twips.
+constexpr int AlturaCaixa = twipsParaPixeis(285);
+
+// The font the windows are laid out for, as the agency's forms were drawn in a small
+// sans-serif: "Liberation Sans" (Arial's metric twin, one of the program's packages) at 8 points.
+// The windows drawn in twips take it themselves, so they look alike wherever they are made.
+QFont FonteJanelas();
+
+// A window drawn at `largura` x `altura` twips: its size in pixels, grown where its controls need
+// more room to show their texts whole.
+QSize TamanhoDesenhado(const QWidget *janela, int largura, int altura);
 
 // Look-ups that run when a field loses the focus run only when the operator moves on within the
 // window (Tab, Shift+Tab, a click, an access key), never when another program, a popup, the menu

@@ -1,5 +1,6 @@
 #include "core/dialogoprocura.h"
 
+#include "core/controlos.h"
 #include "core/grelhaprocura.h"
 #include "core/modulogeral.h"
 
@@ -24,6 +25,7 @@ DialogoProcura::~DialogoProcura() = default;
 
 void DialogoProcura::montar(const Desenho &desenho, QLayout *seletor, QWidget *antesDoTexto)
 {
+    setFont(FonteJanelas());
     setFixedSize(desenho.largura, desenho.altura);
     m_brancos = desenho.brancos;
 
