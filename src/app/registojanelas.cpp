@@ -5,7 +5,10 @@
 #include "clients/manutenderecos.h"
 #include "core/configuracoes.h"
 #include "core/janelas.h"
-#include "documents/condol1.h"
+#include "documents/autoajuste.h"
+#include "documents/bordo.h"
+#include "documents/frmpic.h"
+#include "documents/janelasdocumentos.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
 #include "publishing/publinet.h"
@@ -17,7 +20,11 @@ void registarJanelas()
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
-    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
     Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
     registarJanelasPublicacao();
+    registarJanelasDocumentos();
+    // The photo tools work for the process window.
+    ManutFUNE::setFerramentasFoto([](ManutFUNE &j, const QString &foto) { AutoAjuste::abrir(&j, &j, foto); },
+                                  [](ManutFUNE &j, const QString &foto) { Bordo::abrir(&j, &j, foto); });
+    ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
 }

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/fotos.h"
+#include "platform/imagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,9 +93,9 @@ bool gravarFotos(Database &bd, const QString &tabela, TipoFoto tipo, int primeir
             continue;
         QDir().mkpath(QFileInfo(*caminho).absolutePath());
         // Photos are JPEG under their ".bmp" names, as the program writes them.
-        QSaveFile f(*caminho);
-        if (!f.open(QIODevice::WriteOnly) || !retrato(n++).save(&f, "JPEG", 90) || !f.commit())
-            return falha(erro, QStringLiteral("Não foi possível gravar a foto '%1': %2").arg(*caminho, f.errorString()));
+        QString razao;
+        if (!gravarImagem(retrato(n++), {*caminho, FormatoImagem::Jpeg, 90}, &razao))
+            return falha(erro, razao);
     }
     return true;
 }

@@ -35,6 +35,9 @@ public:
     // Brings the window forward on a process (false when the code is not stored).
     virtual bool mostrarProcesso(const QString &codigo) = 0;
     virtual void trazerParaFrente() = 0;
+    // The photo box shows the picture of that file (read by its content); false with the reason
+    // when it holds no picture, the photo shown staying.
+    virtual bool definirFoto(const QString &caminho, QString *erro = nullptr) = 0;
 };
 
 // The client window (ManutClientes).

@@ -20,7 +20,7 @@ Forma forma(TipoFoto tipo)
 {
     switch (tipo) {
     case TipoFoto::Defunto: return {"fotosD", "D", ".bmp"};
-    case TipoFoto::DefuntoSeg: return {"fotosD", "D", ".seg"};
+    case TipoFoto::DefuntoSeg: return {"fotosD", "D", ".bmp.seg"};
     case TipoFoto::Cliente: return {"fotosC", "C", ".bmp"};
     case TipoFoto::Web: return {"web", "D", ".jpg"};
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The photo files of the program folder, named in one place:
-//   deceased     "fotosD/D<code>.bmp"  and its safety copy "fotosD/D<code>.seg"
+//   deceased     "fotosD/D<code>.bmp"  and its frameless copy "fotosD/D<code>.bmp.seg"
 //   client       "fotosC/C<code>.bmp"
 //   published    "web/D<code>.jpg"
 // Whatever the extension says, a photo may hold JPEG data (a saved process writes JPEG under

@@ -4,12 +4,11 @@
 
 #include "platform/citizencardreader.h"
 #include "platform/fotos.h"
+#include "platform/imagens.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace CartaoProcesso {
@@ -180,20 +179,11 @@ bool gravarFoto(const QImage &foto, const QString &codigo, const QString &pastaD
         return falha(QStringLiteral("Não foi possível criar a pasta '%1'.")
                          .arg(QDir::toNativeSeparators(QFileInfo(*principal).absolutePath())));
 
-    // Both files are written out first and only then put in place, so a failed write leaves
-    // the photo the process had.
-    QSaveFile ficheiros[2] = {QSaveFile(*copia), QSaveFile(*principal)};
-    for (QSaveFile &f : ficheiros) {
-        if (!f.open(QIODevice::WriteOnly))
-            return falha(QStringLiteral("Não foi possível gravar '%1': %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-        QImageWriter escritor(&f, "bmp");
-        if (!escritor.write(foto))
-            return falha(QStringLiteral("Não foi possível gravar '%1': %2")
-                             .arg(QDir::toNativeSeparators(f.fileName()), escritor.errorString()));
-    }
-    for (QSaveFile &f : ficheiros)
-        if (!f.commit())
-            return falha(QStringLiteral("Não foi possível gravar '%1': %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+    // The frameless copy first, as the photo tools restore from it; neither is put in place
+    // unless both were written.
+    QString razao;
+    if (!gravarImagens(foto, {{*copia, FormatoImagem::Bmp}, {*principal, FormatoImagem::Bmp}}, &razao))
+        return falha(razao);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/fotos.h"
+#include "platform/imagens.h"
 #include "platform/relogio.h"
 #include "process/formasdefunto.h"
 #include "process/listasdefunto.h"
@@ -31,7 +32,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -40,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -258,6 +257,14 @@ void ManutFUNE::ajustarMoldura()
     moldura->move(moldura->x(), px(700));
 }
 
+QWidget *ManutFUNE::controlo(const QString &nome) const
+{
+    QWidget *w = m_controlos.value(nome);
+    if (!w)
+        throw ErroFormulario("controlo desconhecido: " + nome.toStdString());
+    return w;
+}
+
 // ---- the record on screen ------------------------------------------------------------------
 
 void ManutFUNE::lerControlo(FichaDefunto &f, const QString &nome) const
@@ -344,7 +351,7 @@ QString ManutFUNE::codigo() const { return c<QLineEdit>(Codigo)->text(); }
 
 QString ManutFUNE::valor(const QString &nome) const
 {
-    QWidget *w = controlo(nome);
+    QWidget *w = controloSeHouver(nome);
     if (!w)
         return {};
     FichaDefunto f;
@@ -360,7 +367,7 @@ QString ManutFUNE::valor(const QString &nome) const
 
 QVariant ManutFUNE::valorControlo(const QString &nome) const
 {
-    QWidget *w = controlo(nome);
+    QWidget *w = controloSeHouver(nome);
     if (!w)
         return {};
     if (auto *h = qobject_cast<QTimeEdit *>(w))

@@ -9,6 +9,7 @@
 // from and written to the controls through FichaDefunto (process/fichadefunto.h), so the
 // window holds no copy of it besides what it shows.
 
+#include "core/formulario.h"
 #include "core/interfacesjanelas.h"
 #include "process/edicaoherdeiros.h"
 #include "process/fichadefunto.h"
@@ -86,7 +87,7 @@ public:
 
     // The photo: read by content; false, with the reason in `erro`, when the file holds no
     // picture (the photo shown stays).
-    bool definirFoto(const QString &caminho, QString *erro = nullptr);
+    bool definirFoto(const QString &caminho, QString *erro = nullptr) override;
     const QImage &foto() const { return m_foto; }
 
     bool modoNovo() const { return m_modoNovo; }
@@ -149,9 +150,21 @@ private:
     QLabel *etiqueta(const QString &nome, const QString &texto);
     QLabel *faixa(const QString &texto, bool clara = false);
     QWidget *registar(QWidget *w, const QString &nome);
-    QWidget *controlo(const QString &nome) const { return m_controlos.value(nome); }
+    // A control by its documented name. A name the window does not have, or a control of
+    // another kind, is a fault of the program: it throws (ErroFormulario), so a misspelt name in
+    // a table or a routine shows when the window is made or the routine first runs, never as a
+    // control quietly missing.
+    QWidget *controlo(const QString &nome) const;
     template <typename T>
-    T *c(const QString &nome) const { return qobject_cast<T *>(controlo(nome)); }
+    T *c(const QString &nome) const
+    {
+        T *w = qobject_cast<T *>(controlo(nome));
+        if (!w)
+            throw ErroFormulario("controlo de outro tipo: " + nome.toStdString());
+        return w;
+    }
+    // For names that come from outside the window (other windows, documents, events).
+    QWidget *controloSeHouver(const QString &nome) const { return m_controlos.value(nome); }
 
     struct Celula {
         QString legenda;

@@ -210,7 +210,7 @@ void ManutFUNE::EnviaDados(int indice)
     for (const EntregaCliente::Copia &copia : EntregaCliente::copiasInternas(indice)) {
         if (copia.origem.isEmpty())
             porValor(copia.destino, copia.texto);
-        else if (auto *data = c<QDateEdit>(copia.origem))
+        else if (auto *data = qobject_cast<QDateEdit *>(controlo(copia.origem)))
             porValor(copia.destino, data->date());
         else
             porValor(copia.destino, textoControlo(copia.origem));

@@ -13,6 +13,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/fotos.h"
+#include "platform/imagens.h"
 #include "platform/relogio.h"
 #include "process/formasdefunto.h"
 #include "process/novoprocesso.h"
@@ -32,7 +33,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -41,7 +41,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -215,18 +214,11 @@ bool ManutFUNE::gravarFoto(const QString &codigo)
     if (!caminho)
         return false; // a code that names no file never gets a photo
     QDir().mkpath(QFileInfo(*caminho).absolutePath());
-    QSaveFile ficheiro(*caminho);
-    QString erro;
-    if (ficheiro.open(QIODevice::WriteOnly)) {
-        // JPEG under the ".bmp" name: readers take pictures by their content.
-        QImageWriter escritor(&ficheiro, "jpg");
-        escritor.setQuality(100);
-        if (escritor.write(m_foto.convertToFormat(QImage::Format_RGB32)) && ficheiro.commit())
-            return true;
-        erro = escritor.error() != QImageWriter::UnknownError ? escritor.errorString() : ficheiro.errorString();
-    } else {
-        erro = ficheiro.errorString();
-    }
+    // JPEG under the ".bmp" name: readers take pictures by their content.
+    ErroImagem falha;
+    if (SavePictureAsJpeg(m_foto, *caminho, 100, &falha))
+        return true;
+    const QString erro = falha.descricao;
     dialogs().mensagem(QStringLiteral("O defunto foi gravado, mas não foi possível gravar a fotografia em '%1': %2")
                            .arg(QDir::toNativeSeparators(*caminho), erro),
                        QStringLiteral("Erro ManutFune (Gravar)"), Icone::Exclamacao);

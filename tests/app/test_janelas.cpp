@@ -16,6 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +50,7 @@ const JanelaMenu JanelasMenu[] = {
     {"Configurações"},
     {"Lista_Fichas", nullptr, {9255, 5640}},
     {"Condol1"},
+    {"frmPic", nullptr, {6780, 6285}},
     {"ListagensFune", nullptr, {9255, 7335}},
     {"PubliNet"},
     {"PubliNetMissas"},
@@ -129,7 +134,7 @@ QStringList cortados(QWidget *janela)
     return achados;
 }
 
-struct Janelas1024 : ::testing::TestWithParam<JanelaMenu> {
+struct Ecra1024 : ::testing::Test {
     PastaPrograma pasta{true};
     std::unique_ptr<Base> base;
 
@@ -150,6 +155,8 @@ struct Janelas1024 : ::testing::TestWithParam<JanelaMenu> {
         InterfacesJanelas::setProcesso(nullptr);
     }
 };
+
+struct Janelas1024 : Ecra1024, ::testing::WithParamInterface<JanelaMenu> {};
 
 TEST_P(Janelas1024, fitsTheAreaAtItsDesignSize_noBoxLabelOrButtonCutsItsText)
 {
@@ -189,6 +196,83 @@ INSTANTIATE_TEST_SUITE_P(Janelas, Janelas1024, ::testing::ValuesIn(JanelasMenu),
                                      ch = u'_';
                              return n.toStdString();
                          });
+
+// Where a frame stands in the area's visible part.
+QRect lugarVisivel(QMdiArea *area, const QWidget *janela)
+{
+    return area->viewport()->rect().intersected(janela->parentWidget()->geometry());
+}
+
+// The address book opens minimised with the program; brought back, it stands beside the process
+// window, moved inside what shows when that place is past the edge.
+TEST_F(Ecra1024, addressBookBroughtBackFromMinimised_standsBesideTheProcessWindowInsideTheArea)
+{
+    QWidget *fune = base->mostrarJanela(QStringLiteral("ManutFUNE"), Base::Estado::Normal);
+    base->mostrarJanela(QStringLiteral("ManutEndereços"), Base::Estado::Minimizada);
+    QCoreApplication::processEvents();
+    QWidget *enderecos = base->mostrarJanela(QStringLiteral("ManutEndereços"), Base::Estado::Normal);
+    QCoreApplication::processEvents();
+    QMdiArea *area = base->areaJanelas();
+    const QWidget *m = enderecos->parentWidget(), *f = fune->parentWidget();
+    EXPECT_EQ(m->x(), std::min(f->x() + f->width(), area->viewport()->width() - m->width()));
+    EXPECT_EQ(m->y(), f->y());
+    EXPECT_EQ(lugarVisivel(area, enderecos), m->geometry());
+}
+
+// However the area stacks a new window, the client window opens whole inside what shows: its
+// buttons at the bottom are never below the screen's edge.
+TEST_F(Ecra1024, clientWindowOpensWithItsButtonsOnScreen)
+{
+    base->mostrarJanela(QStringLiteral("ManutFUNE"), Base::Estado::Normal);
+    base->mostrarJanela(QStringLiteral("Configurações"), Base::Estado::Normal);
+    QWidget *clientes = base->mostrarJanela(QStringLiteral("ManutClientes"), Base::Estado::Normal);
+    QCoreApplication::processEvents();
+    QMdiArea *area = base->areaJanelas();
+    EXPECT_EQ(lugarVisivel(area, clientes), clientes->parentWidget()->geometry());
+    auto *sair = clientes->findChild<QWidget *>(QStringLiteral("Sair"));
+    ASSERT_NE(sair, nullptr);
+    const QPoint fundo = sair->mapTo(area->viewport(), QPoint(0, sair->height()));
+    EXPECT_LE(fundo.y(), area->viewport()->height());
+}
+
+// The main window on a 1366 x 768 screen with the process window, the client window and the
+// address book open, for the note (only when a folder is named; scripts/screenshots runs it
+// under a window manager on a virtual screen of that size).
+TEST(Ecra1366, screenshot)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    PastaPrograma pasta{true};
+    pasta.dialogos.setLancarExcecao(false);
+    AbreBasesDados(1);
+    registarJanelas();
+    {
+        Base base(Versao);
+        base.setGeometry(0, 0, 1366, 768);
+        base.showMaximized();
+        QTest::qWait(300);
+        base.mostrarJanela(QStringLiteral("ManutFUNE"), Base::Estado::Normal);
+        QWidget *clientes = base.mostrarJanela(QStringLiteral("ManutClientes"), Base::Estado::Normal);
+        QTest::mouseClick(clientes->findChild<QAbstractButton *>(QStringLiteral("FichPosic(4)")), Qt::LeftButton);
+        base.mostrarJanela(QStringLiteral("ManutEndereços"), Base::Estado::Minimizada);
+        base.mostrarJanela(QStringLiteral("ManutEndereços"), Base::Estado::Normal);
+        QTest::qWait(500);
+        QDir().mkpath(pastaImagens);
+        QPixmap ecra = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (ecra.isNull() || QGuiApplication::platformName() == u"offscreen")
+            ecra = base.grab();
+        EXPECT_TRUE(ecra.save(pastaImagens + QStringLiteral("/base_1366x768.png")));
+        for (const char *nome : {"ManutFUNE", "ManutClientes", "ManutEndereços"}) {
+            QWidget *j = Janelas::existente(QString::fromUtf8(nome));
+            ASSERT_NE(j, nullptr);
+            QString ficheiro = QString::fromUtf8(nome).toLower().replace(u'ç', u'c');
+            EXPECT_TRUE(j->grab().save(pastaImagens + u'/' + ficheiro + QStringLiteral(".png")));
+        }
+    }
+    Janelas::esquecerTodas();
+    InterfacesJanelas::setProcesso(nullptr);
+}
 
 } // namespace
 

@@ -25,7 +25,7 @@ TEST_P(NomeFotoTest, namesEachPhotoFile)
 
 INSTANTIATE_TEST_SUITE_P(Casos, NomeFotoTest,
                          ::testing::Values(CasoNome{TipoFoto::Defunto, "1234", "fotosD/D1234.bmp"},
-                                           CasoNome{TipoFoto::DefuntoSeg, "1234", "fotosD/D1234.seg"},
+                                           CasoNome{TipoFoto::DefuntoSeg, "1234", "fotosD/D1234.bmp.seg"},
                                            CasoNome{TipoFoto::Cliente, "77", "fotosC/C77.bmp"},
                                            CasoNome{TipoFoto::Web, "1234", "web/D1234.jpg"},
                                            CasoNome{TipoFoto::Defunto, " 12A ", "fotosD/D12A.bmp"},

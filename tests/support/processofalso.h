@@ -28,4 +28,9 @@ struct ProcessoFalso : JanelaProcesso {
         return processos.contains(c);
     }
     void trazerParaFrente() override { pedidos << QStringLiteral("frente"); }
+    bool definirFoto(const QString &caminho, QString * = nullptr) override
+    {
+        pedidos << QStringLiteral("foto ") + caminho;
+        return true;
+    }
 };

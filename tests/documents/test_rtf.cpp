@@ -1,0 +1,302 @@
+// The RTF reader and writer: round trips through our own writer, what other word processors
+// write, and damaged files.
+#include "documents/documento.h"
+#include "documents/paginador.h"
+#include "documents/rtf.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString hashImagem(const QImage &i)
+{
+    const QImage c = i.convertToFormat(QImage::Format_RGB32);
+    return QString::fromLatin1(QCryptographicHash::hash(
+        QByteArrayView(c.constBits(), c.sizeInBytes()), QCryptographicHash::Md5).toHex().left(8));
+}
+
+QString descreverBloco(const Documento &doc, const QTextBlock &b)
+{
+    QString s;
+    const QTextBlockFormat bf = b.blockFormat();
+    const MolduraParagrafo mp = MolduraParagrafo::de(bf);
+    s += QStringLiteral("[%1 li%2 m%3/%4/%5]").arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+             .arg(bf.leftMargin()).arg(mp.estilo).arg(mp.largura).arg(mp.distancia);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat cf = f.charFormat();
+        if (cf.isImageFormat()) {
+            const QTextImageFormat im = cf.toImageFormat();
+            s += QStringLiteral("<img %1x%2 %3>").arg(im.width()).arg(im.height()).arg(hashImagem(doc.imagem(im.name())));
+            continue;
+        }
+        const QStringList fams = cf.fontFamilies().toStringList();
+        s += QStringLiteral("{%1 %2%3%4:%5}")
+                 .arg(fams.value(0, doc.corpo()->defaultFont().family()))
+                 .arg(cf.hasProperty(QTextFormat::FontPointSize) ? cf.fontPointSize()
+                                                                : doc.corpo()->defaultFont().pointSizeF())
+                 .arg(cf.fontWeight() >= QFont::Bold ? QStringLiteral(" b") : QString())
+                 .arg(cf.fontItalic() ? QStringLiteral(" i") : QString())
+                 .arg(f.text());
+    }
+    return s;
+}
+
+QString descreverParte(const Documento &doc, QTextDocument *d)
+{
+    QString s;
+    std::function<void(QTextFrame *)> frame = [&](QTextFrame *fr) {
+        for (auto it = fr->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *f = it.currentFrame()) {
+                if (auto *t = qobject_cast<QTextTable *>(f)) {
+                    s += QStringLiteral("TABLE %1x%2\n").arg(t->rows()).arg(t->columns());
+                    for (int r = 0; r < t->rows(); ++r)
+                        for (int c = 0; c < t->columns(); ++c) {
+                            QTextTableCell cel = t->cellAt(r, c);
+                            s += QStringLiteral(" cell %1,%2 span %3x%4: ").arg(r).arg(c).arg(cel.rowSpan()).arg(cel.columnSpan());
+                            for (auto ci = cel.begin(); !ci.atEnd(); ++ci)
+                                if (ci.currentBlock().isValid())
+                                    s += descreverBloco(doc, ci.currentBlock());
+                            s += '\n';
+                        }
+                }
+                continue;
+            }
+            s += descreverBloco(doc, it.currentBlock()) + '\n';
+        }
+    };
+    frame(d->rootFrame());
+    return s;
+}
+
+QString descrever(const Documento &doc)
+{
+    const ConfiguracaoPagina &p = doc.pagina;
+    QString s = QStringLiteral("page %1x%2 %3 m%4,%5,%6,%7 first%8\n")
+                    .arg(p.largura).arg(p.altura).arg(p.paisagem).arg(p.margemEsquerda).arg(p.margemDireita)
+                    .arg(p.margemTopo).arg(p.margemFundo).arg(doc.primeiraPaginaDiferente);
+    for (int t : {1, 2, 4, 8})
+        if (QTextDocument *d = doc.cabecalho(TipoCabecalho(t)))
+            s += QStringLiteral("header %1:\n").arg(t) + descreverParte(doc, d);
+    for (const MolduraTexto &m : doc.molduras())
+        s += QStringLiteral("frame %1 at %2,%3 %4x%5 ref%6/%7 z%8 border%9:\n")
+                 .arg(m.numero).arg(m.posicao.rect.x()).arg(m.posicao.rect.y()).arg(m.posicao.rect.width())
+                 .arg(m.posicao.rect.height()).arg(int(m.posicao.refH)).arg(int(m.posicao.refV)).arg(m.posicao.ordem)
+                 .arg(m.borda.largura) +
+             descreverParte(doc, m.texto);
+    for (const ImagemPosicionada &i : doc.imagensPosicionadas)
+        s += QStringLiteral("picture at %1,%2 %3x%4 %5\n").arg(i.posicao.rect.x()).arg(i.posicao.rect.y())
+                 .arg(i.posicao.rect.width()).arg(i.posicao.rect.height()).arg(hashImagem(doc.imagem(i.imagem)));
+    return s + QStringLiteral("body:\n") + descreverParte(doc, doc.corpo());
+}
+
+QImage imagemTeste(QColor cor)
+{
+    QImage i(24, 16, QImage::Format_RGB32);
+    i.fill(cor);
+    for (int x = 0; x < 24; ++x)
+        i.setPixelColor(x, x % 16, Qt::black);
+    return i;
+}
+
+QByteArray codificar(const QImage &i, const char *formato)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, formato, 100);
+    return b;
+}
+
+// The small document every round trip carries: fonts, accents, a table, a PNG and a JPEG, a
+// landscape page, a first-page header, a text frame and paragraph borders.
+void montarFixture(Documento &doc)
+{
+    doc.pagina.setPaisagem(true);
+    doc.pagina.margemEsquerda = 1000;
+    doc.primeiraPaginaDiferente = true;
+    QTextCursor(doc.criarCabecalho(TipoCabecalho::CabecalhoPrimeira)).insertText(QStringLiteral("Agência Funerária"));
+    QTextCursor(doc.criarCabecalho(TipoCabecalho::Rodape)).insertText(QStringLiteral("rodapé"));
+
+    QTextCursor c(doc.corpo());
+    QTextCharFormat arial;
+    arial.setFontFamilies({QStringLiteral("Arial")});
+    arial.setFontPointSize(14);
+    arial.setFontWeight(QFont::Bold);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centro);
+    c.insertText(QStringLiteral("Conceição Ševčík — “aspas”"), arial);
+    QTextBlockFormat comMoldura;
+    MolduraParagrafo mp;
+    mp.estilo = MolduraParagrafo::Esquerda | MolduraParagrafo::Fundo | MolduraParagrafo::Dupla;
+    mp.largura = 40;
+    mp.distancia = 60;
+    mp.guardarEm(comMoldura);
+    QTextCharFormat times;
+    times.setFontFamilies({QStringLiteral("Times New Roman")});
+    times.setFontPointSize(11);
+    times.setFontItalic(true);
+    c.insertBlock(comMoldura);
+    c.insertText(QStringLiteral("Parágrafo com moldura {chavetas} e \\barra"), times);
+    c.insertBlock(QTextBlockFormat());
+    c.setCharFormat(times);
+    const QImage png = imagemTeste(Qt::red);
+    const QImage jpg = imagemTeste(Qt::blue);
+    doc.inserirImagem(c, doc.registarImagem(png, codificar(png, "PNG"), "png"), 36, 24);
+    c.insertText(QStringLiteral(" e "), times);
+    doc.inserirImagem(c, doc.registarImagem(QImage::fromData(codificar(jpg, "JPEG")), codificar(jpg, "JPEG"), "jpeg"), 18, 12);
+    c.insertBlock(QTextBlockFormat());
+    QTextTableFormat tf;
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 200)});
+    tf.setBorder(0.5);
+    QTextTable *t = c.insertTable(2, 2, tf);
+    const char *celulas[] = {"Nome", "Idade", "João", "87"};
+    for (int i = 0; i < 4; ++i)
+        t->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString::fromUtf8(celulas[i]), times);
+    c = t->lastCursorPosition();
+    c.movePosition(QTextCursor::NextBlock);
+    c.insertText(QStringLiteral("Fim"), times);
+
+    Posicionamento pos;
+    pos.rect = QRectF(500, 300, 3000, 1200);
+    pos.posicaoAncora = 0;
+    pos.ordem = 2;
+    MolduraTexto &m = doc.adicionarMoldura(pos);
+    m.borda.largura = 15;
+    QTextCursor(m.texto).insertText(QStringLiteral("(#Nome#) no quadro"), times);
+}
+
+} // namespace
+
+TEST(Rtf, roundTrip_fixtureLoadSaveLoadIsEqual)
+{
+    Documento original;
+    montarFixture(original);
+    Documento lido;
+    QString erro;
+    ASSERT_TRUE(Rtf::ler(lido, Rtf::escrever(original), &erro)) << erro.toStdString();
+    const QString primeira = descrever(lido);
+    // What the fixture holds survives the first trip.
+    EXPECT_EQ(descrever(original), primeira);
+
+    Documento denovo;
+    ASSERT_TRUE(Rtf::ler(denovo, Rtf::escrever(lido), &erro)) << erro.toStdString();
+    EXPECT_EQ(primeira, descrever(denovo));
+    // The pictures keep their own bytes: the JPEG is not recompressed.
+    QStringList formatos;
+    for (const QString &n : denovo.nomesImagens())
+        formatos << QString::fromLatin1(denovo.formatoImagem(n));
+    formatos.sort();
+    EXPECT_EQ(formatos, (QStringList{"jpeg", "png"}));
+}
+
+TEST(Rtf, reader_takesWhatOtherWritersWrite)
+{
+    // As LibreOffice writes: \u with its fallback, its page-style table, a picture twice, a
+    // frame as a shape, a field by its result, a header twice.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Liberation Serif;}{\\f1\\fswiss Arial;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"
+        "{\\stylesheet{\\s0\\snext0 Normal;}}"
+        "{\\*\\pgdsctbl{\\pgdsc0\\pgdscuse451{\\header\\pard Cabe\\'e7alho duplicado\\par}\\pgdscnxt0 Default;}}"
+        "\\paperw16838\\paperh11906\\landscape\\margl1134\\margr1134\\margt1417\\margb1134"
+        "{\\header\\pard\\plain Cabe\\u231\\'e7alho\\par}"
+        "\\pard\\plain\\qc\\f1\\fs28\\b Maria da Concei\\u231\\'e7\\u227\\'e3o\\b0\\par"
+        "\\pard\\brdrt\\brdrs\\brdrw15\\brsp20\\brdrb\\brdrs\\brdrw15\\brsp20 Na data "
+        "{\\field{\\*\\fldinst DATE}{\\fldrslt 12-12-2026}} \\cf2 vermelho\\cf0 .\\par"
+        "\\pard{\\*\\shppict{\\pict\\pngblip\\picwgoal720\\pichgoal480 " + codificar(imagemTeste(Qt::green), "PNG").toHex() +
+        "}}{\\nonshppict{\\pict\\wmetafile8 0100090000}}\\par"
+        "{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright2100\\shpbottom1200\\shpbxmargin\\shpbypara\\shpz1"
+        "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Quadro\\par}}{\\shprslt ignorado}}"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+        "\\trowd\\cellx4000\\pard\\intbl Larga\\cell\\row"
+        "\\pard Depois\\par}";
+    Documento doc;
+    QString erro;
+    ASSERT_TRUE(Rtf::ler(doc, rtf, &erro)) << erro.toStdString();
+    const QString texto = doc.corpo()->toPlainText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Maria da Conceição\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Na data 12-12-2026 vermelho."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("DATE")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("ignorado")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("duplicado")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Depois")));
+    ASSERT_NE(doc.cabecalho(TipoCabecalho::Cabecalho), nullptr);
+    EXPECT_EQ(doc.cabecalho(TipoCabecalho::Cabecalho)->toPlainText().trimmed(), QStringLiteral("Cabeçalho"));
+    EXPECT_TRUE(doc.pagina.paisagem);
+    EXPECT_EQ(doc.pagina.largura, 16838);
+    EXPECT_EQ(doc.pagina.margemTopo, 1417);
+    // One picture of the two.
+    EXPECT_EQ(doc.nomesImagens().size(), 1);
+    ASSERT_EQ(doc.molduras().size(), 1u);
+    EXPECT_EQ(doc.molduras()[0].texto->toPlainText(), QStringLiteral("Quadro"));
+    EXPECT_EQ(doc.molduras()[0].posicao.rect, QRectF(100, 200, 2000, 1000));
+    // The horizontally merged row is one cell two columns wide.
+    QTextTable *tabela = nullptr;
+    for (auto it = doc.corpo()->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *t = qobject_cast<QTextTable *>(it.currentFrame()))
+            tabela = t;
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->rows(), 2);
+    EXPECT_EQ(tabela->columns(), 2);
+    EXPECT_EQ(tabela->cellAt(1, 0).columnSpan(), 2);
+    // The bordered paragraph and the red run.
+    QTextBlock b = doc.corpo()->findBlock(texto.indexOf(QStringLiteral("Na data")));
+    const MolduraParagrafo mp = MolduraParagrafo::de(b.blockFormat());
+    EXPECT_EQ(mp.estilo, MolduraParagrafo::Topo | MolduraParagrafo::Fundo | MolduraParagrafo::Simples);
+    EXPECT_EQ(mp.distancia, 20);
+    bool vermelho = false;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text().contains(QStringLiteral("vermelho")))
+            vermelho = it.fragment().charFormat().foreground().color() == QColor(Qt::red);
+    EXPECT_TRUE(vermelho);
+}
+
+TEST(Rtf, reader_codePagesAndUnicode)
+{
+    const struct {
+        QByteArray rtf;
+        QString texto;
+    } casos[] = {
+        {"{\\rtf1\\ansi\\ansicpg1252 Jo\\'e3o \\'80}", QStringLiteral("João €")},
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'8a}", QStringLiteral("Š")},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 X;}}\\f0 \\'c0}", QStringLiteral("А")},
+        {"{\\rtf1\\uc2 a\\u8364\\'80\\'80b}", QStringLiteral("a€b")},
+        {"{\\rtf1 a\\u-10179\\'3f\\u-8704\\'3f b}", QStringLiteral("a\U0001F600 b")},
+        {"{\\rtf1 sem chaveta final\\par fim", QStringLiteral("sem chaveta final\nfim")},
+    };
+    for (const auto &c : casos) {
+        QString t, erro;
+        ASSERT_TRUE(Rtf::texto(c.rtf, &t, &erro)) << c.rtf.toStdString() << erro.toStdString();
+        EXPECT_EQ(t, c.texto) << c.rtf.toStdString();
+    }
+}
+
+TEST(Rtf, reader_refusesDamagedFilesWithAMessage)
+{
+    const QByteArray fundo(300, '{');
+    const struct {
+        QByteArray rtf;
+        const char *mensagem;
+    } casos[] = {
+        {"isto não é rtf", "O ficheiro não é um documento RTF."},
+        {"{\\rtf1 " + fundo + "x", "O ficheiro RTF está danificado: grupos aninhados em demasia."},
+        {"{\\rtf1 {\\pict\\pngblip\\bin999999999 abc}}", "O ficheiro RTF está danificado: dados binários maiores do que o ficheiro."},
+        {"{\\rtf1 {\\pict\\pngblip 0102030405}}", "O ficheiro RTF tem uma imagem que não pode ser lida."},
+    };
+    for (const auto &c : casos) {
+        Documento doc;
+        QString erro;
+        EXPECT_FALSE(Rtf::ler(doc, c.rtf, &erro)) << c.rtf.left(40).toStdString();
+        EXPECT_EQ(erro, QString::fromUtf8(c.mensagem));
+    }
+}
