@@ -450,9 +450,11 @@ void ManutClientes::showEvent(QShowEvent *ev)
 {
     QWidget::showEvent(ev);
     // A fixed border and no maximise button, in the frame's sub-window too.
+    // The flags are given whole: a frame given only some hints draws no caption.
     if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (s->windowFlags() & Qt::WindowMaximizeButtonHint)
-            s->setWindowFlags(s->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        if (s->windowFlags() & Qt::WindowMaximizeButtonHint || !(s->windowFlags() & Qt::WindowTitleHint))
+            s->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void ManutClientes::closeEvent(QCloseEvent *ev)

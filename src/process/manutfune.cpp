@@ -44,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -255,6 +256,8 @@ void ManutFUNE::ajustarMoldura()
     moldura->setProperty("molduraManutFUNE", true);
     moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     moldura->move(moldura->x(), px(700));
+    // The area stacks a window it shows the first time; this one keeps its own place.
+    moldura->installEventFilter(this);
 }
 
 QWidget *ManutFUNE::controlo(const QString &nome) const
@@ -724,6 +727,12 @@ bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
 {
     if (m_aDesmontar)
         return false;
+    if (o == parentWidget() && e->type() == QEvent::Show && !o->property("molduraColocada").toBool()) {
+        o->setProperty("molduraColocada", true);
+        auto *moldura = static_cast<QWidget *>(o);
+        QTimer::singleShot(0, moldura, [moldura] { moldura->move(moldura->x(), px(700)); });
+        return false;
+    }
     auto *w = qobject_cast<QWidget *>(o);
     switch (e->type()) {
     case QEvent::FocusIn:

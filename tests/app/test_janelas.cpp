@@ -215,6 +215,7 @@ TEST_F(Ecra1024, addressBookBroughtBackFromMinimised_standsBesideTheProcessWindo
     QMdiArea *area = base->areaJanelas();
     const QWidget *m = enderecos->parentWidget(), *f = fune->parentWidget();
     EXPECT_EQ(m->x(), std::min(f->x() + f->width(), area->viewport()->width() - m->width()));
+    EXPECT_EQ(f->y(), twipsParaPixeis(700)); // the process window's own place
     EXPECT_EQ(m->y(), f->y());
     EXPECT_EQ(lugarVisivel(area, enderecos), m->geometry());
 }
@@ -229,6 +230,9 @@ TEST_F(Ecra1024, clientWindowOpensWithItsButtonsOnScreen)
     QCoreApplication::processEvents();
     QMdiArea *area = base->areaJanelas();
     EXPECT_EQ(lugarVisivel(area, clientes), clientes->parentWidget()->geometry());
+    EXPECT_EQ(clientes->parentWidget()->windowTitle(), QStringLiteral("Clientes"));
+    EXPECT_TRUE(clientes->parentWidget()->windowFlags() & Qt::WindowTitleHint); // its caption shows
+    EXPECT_FALSE(clientes->parentWidget()->windowFlags() & Qt::WindowMaximizeButtonHint);
     auto *sair = clientes->findChild<QWidget *>(QStringLiteral("Sair"));
     ASSERT_NE(sair, nullptr);
     const QPoint fundo = sair->mapTo(area->viewport(), QPoint(0, sair->height()));
@@ -253,6 +257,7 @@ TEST(Ecra1366, screenshot)
         base.showMaximized();
         QTest::qWait(300);
         base.mostrarJanela(QStringLiteral("ManutFUNE"), Base::Estado::Normal);
+        QTest::qWait(100); // the process window takes its own place
         QWidget *clientes = base.mostrarJanela(QStringLiteral("ManutClientes"), Base::Estado::Normal);
         QTest::mouseClick(clientes->findChild<QAbstractButton *>(QStringLiteral("FichPosic(4)")), Qt::LeftButton);
         base.mostrarJanela(QStringLiteral("ManutEndereços"), Base::Estado::Minimizada);
