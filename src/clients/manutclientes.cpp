@@ -190,7 +190,7 @@ void ManutClientes::montar()
     // Both columns of boxes alike, each wide enough to read an address or an e-mail.
     for (int coluna : {1, 3}) {
         moradas->setColumnStretch(coluna, 1);
-        moradas->setColumnMinimumWidth(coluna, fontMetrics().averageCharWidth() * 26);
+        moradas->setColumnMinimumWidth(coluna, fontMetrics().averageCharWidth() * 30);
     }
     meio->addLayout(moradas, 3);
 

@@ -71,6 +71,7 @@ void PoeTexto(QLineEdit *caixa, const QString &texto)
     if (limite > 0)
         caixa->setMaxLength(std::max<int>(limite, int(texto.size())));
     caixa->setText(texto);
+    caixa->setCursorPosition(0); // a value longer than the box shows its beginning
 }
 
 QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QStringList &entradas)

@@ -53,7 +53,7 @@ bool SaidaDoOperador(const QFocusEvent *e);
 // A text box; `limite` > 0 is the most the operator may type (kept in the property "limite").
 QLineEdit *CriaCaixa(QWidget *pai, const QString &nome, int limite = 0);
 // A text shown whole even when longer than the box lets the operator type, so a save never cuts
-// what another program of the suite stored.
+// what another program of the suite stored; the box shows its beginning.
 void PoeTexto(QLineEdit *caixa, const QString &texto);
 // A pick list; an editable one keeps the text as typed (no insert, no completion).
 QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QStringList &entradas = {});

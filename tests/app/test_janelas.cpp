@@ -274,6 +274,23 @@ TEST(Ecra1366, screenshot)
             QString ficheiro = QString::fromUtf8(nome).toLower().replace(u'ç', u'c');
             EXPECT_TRUE(j->grab().save(pastaImagens + u'/' + ficheiro + QStringLiteral(".png")));
         }
+        // A few tabs besides the first.
+        const struct {
+            const char *janela, *separadores;
+            int indice;
+            const char *ficheiro;
+        } separadores[] = {{"ManutFUNE", "PowerTab1", 3, "manutfune_herdeiros"},
+                           {"ManutFUNE", "PowerTab1", 4, "manutfune_conta"},
+                           {"ManutClientes", "Dados", 3, "manutclientes_funeral"}};
+        for (const auto &s : separadores) {
+            QWidget *j = Janelas::existente(QString::fromUtf8(s.janela));
+            auto *t = j->findChild<QTabWidget *>(QString::fromUtf8(s.separadores));
+            ASSERT_NE(t, nullptr);
+            t->setCurrentIndex(s.indice);
+            QTest::qWait(50);
+            EXPECT_TRUE(j->grab().save(pastaImagens + u'/' + QString::fromUtf8(s.ficheiro) + QStringLiteral(".png")));
+            t->setCurrentIndex(0);
+        }
     }
     Janelas::esquecerTodas();
     InterfacesJanelas::setProcesso(nullptr);
