@@ -16,6 +16,7 @@
 #include "platform/relogio.h"
 #include "process/formasdefunto.h"
 #include "process/listasdefunto.h"
+#include "process/lugaresprocesso.h"
 #include "process/novoprocesso.h"
 #include "process/varnomes.h"
 
@@ -127,6 +128,7 @@ ManutFUNE::~ManutFUNE()
     // connections, which read members that are gone by then.
     m_aDesmontar = true;
     m_filtroCampos.reset();
+    m_lugares.reset();
     const QList<QObject *> filhos = findChildren<QObject *>();
     for (QObject *o : filhos) {
         o->removeEventFilter(this);
@@ -396,33 +398,7 @@ TotaisConta ManutFUNE::totaisConta() const
 
 int ManutFUNE::separadorActual() const { return m_separadores->currentIndex(); }
 
-void ManutFUNE::receberEndereco(const QVariantMap &entrada)
-{
-    const QString nome = entrada.value(QStringLiteral("Nome")).toString();
-    const QString concelho = entrada.value(QStringLiteral("CPostal")).toString();
-    // The address book names the district by its own table, sent with the entry.
-    const QString distrito = entrada.contains(QStringLiteral("Distrito"))
-                                 ? entrada.value(QStringLiteral("Distrito")).toString()
-                                 : NomeDistrito(entrada.value(QStringLiteral("Código")).toString().left(2));
-    auto texto = [this](const QString &caixa, const QString &t) { c<QComboBox>(caixa)->setEditText(t); };
-    switch (separadorActual()) {
-    case 0:
-        texto(QStringLiteral("Obi_Freguesia"), nome);
-        texto(QStringLiteral("Obi_Concelho"), concelho);
-        texto(QStringLiteral("Obi_Distrito"), distrito);
-        texto(QStringLiteral("Obi_País"), QStringLiteral("Portugal"));
-        break;
-    case 1:
-        texto(QStringLiteral("Nat_freguesia"), nome);
-        texto(QStringLiteral("Nat_Cpostal"), concelho);
-        texto(QStringLiteral("Nat_Distrito"), distrito);
-        texto(QStringLiteral("Nat_Nacionalidade"), QStringLiteral("Portuguesa"));
-        break;
-    default:
-        return;
-    }
-    esquecerFreguesias(); // the parish sent replaces the one a look-up picked
-}
+void ManutFUNE::receberEndereco(const QVariantMap &entrada) { m_lugares->receberEndereco(entrada); }
 
 bool ManutFUNE::mostrarProcesso(const QString &codigo)
 {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class LugaresProcesso;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -190,12 +191,8 @@ private:
     void clicarDataObito();
     void duploCliqueIgnorada();
 
-    // ---- field behaviour (campos): look-ups, parish fill, dates, situation, ordering ----
+    // ---- field behaviour (campos): dates, situation, filiation, ordering, notice texts ----
 public:
-    // The right-arrow look-up of a place box in the address book's entries of `tipo`.
-    void ProcuraEndereco(QComboBox *caixa, int tipo);
-    // Ctrl+P in a municipality box: the first entry of its list containing the typed text.
-    void ProcuraLista(QComboBox *caixa);
     void Ordenação(int k); // the menu of "Ordenação", kinds 0-11
     void Procurar2(int i); // the notice text of field i (0-3)
     void Auto();           // the filiation sentence into `Descendentes`
@@ -204,13 +201,13 @@ private:
     friend class FiltroCamposFUNE;
     void ligarCampos();
     void camposMostrados(); // a process is shown or begun
-    void esquecerFreguesias();
     bool filtroCampos(QObject *o, QEvent *e);
-    void preencheFreguesia(const QString &caixaFreguesia);
     void calculaIdade();
     void calculaMissas();
     // Owned apart from the widget tree, so it is gone before the controls are torn down.
     std::unique_ptr<QObject> m_filtroCampos;
+    // The place fields' look-ups and fills (process/lugaresprocesso.h), owned the same way.
+    std::unique_ptr<LugaresProcesso> m_lugares;
     QDate m_funeralVisto; // the funeral date the mass dates follow
     // ---- end of field behaviour ----
 
