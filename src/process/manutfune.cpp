@@ -17,6 +17,7 @@
 #include "process/formasdefunto.h"
 #include "process/listasdefunto.h"
 #include "process/lugaresprocesso.h"
+#include "process/vistaconta.h"
 #include "process/novoprocesso.h"
 #include "process/varnomes.h"
 
@@ -129,6 +130,7 @@ ManutFUNE::~ManutFUNE()
     m_aDesmontar = true;
     m_filtroCampos.reset();
     m_lugares.reset();
+    m_conta.reset();
     const QList<QObject *> filhos = findChildren<QObject *>();
     for (QObject *o : filhos) {
         o->removeEventFilter(this);
@@ -387,14 +389,7 @@ QVariant ManutFUNE::valorControlo(const QString &nome) const
     return f.texto(nome);
 }
 
-TotaisConta ManutFUNE::totaisConta() const
-{
-    // The labels are written by the account view's own formatter, so they read back exactly.
-    auto total = [this](const char16_t *nome) {
-        return Dinheiro::le(c<QLabel>(QString::fromUtf16(nome))->text()).value_or(Dinheiro());
-    };
-    return {total(u"TotaisD"), total(u"TotaisC"), total(u"Saldo")};
-}
+TotaisConta ManutFUNE::totaisConta() const { return m_conta->totais(); }
 
 int ManutFUNE::separadorActual() const { return m_separadores->currentIndex(); }
 
@@ -463,7 +458,7 @@ void ManutFUNE::ApresentaDefunto()
         imagem = lerImagem(*caminho); // unreadable: no photo
     mostrarFoto(imagem);
     c<QPushButton>(QStringLiteral("InserirHerdeiro"))->setText(m_herdeiros.legendaBotao());
-    refrescaContaCliente();
+    m_conta->refrescar();
     m_codigoMostrado = f.texto(Codigo);
     marcarModoNovo(false);
 }
@@ -492,14 +487,6 @@ void ManutFUNE::mostrarHerdeiros()
             item->setText(cel[size_t(k)]);
         }
     }
-}
-
-void ManutFUNE::LimpaContaCliente()
-{
-    m_listaCliente->clearContents();
-    m_listaCliente->setRowCount(17);
-    for (const char16_t *n : {u"TotaisD", u"TotaisC", u"Saldo"})
-        c<QLabel>(QString::fromUtf16(n))->setText(QStringLiteral("0.00"));
 }
 
 void ManutFUNE::ContaMenores()
@@ -726,7 +713,7 @@ bool ManutFUNE::eventFilter(QObject *o, QEvent *e)
                 if (dentro && !m_ocupado)
                     procuraCodigo();
             } else if (o == controlo(QStringLiteral("CódigoCli")) && dentro) {
-                refrescaContaCliente();
+                m_conta->refrescar();
             }
         }
         break;

@@ -21,6 +21,7 @@
 #include <optional>
 
 class LugaresProcesso;
+class VistaConta;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -110,7 +111,6 @@ public:
 
 private:
     void ligarConta();
-    void refrescaContaCliente();
     void abrirFerramentaFoto(bool bordo);
     QString textoControlo(const QString &nome) const;
     void porValor(const QString &nome, const QVariant &valor);
@@ -208,6 +208,8 @@ private:
     std::unique_ptr<QObject> m_filtroCampos;
     // The place fields' look-ups and fills (process/lugaresprocesso.h), owned the same way.
     std::unique_ptr<LugaresProcesso> m_lugares;
+    // The client-account tab (process/vistaconta.h).
+    std::unique_ptr<VistaConta> m_conta;
     QDate m_funeralVisto; // the funeral date the mass dates follow
     // ---- end of field behaviour ----
 
