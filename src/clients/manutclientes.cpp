@@ -801,11 +801,7 @@ void ManutClientes::Gravar()
             if (e.numero() != ErroBD::RegistoEliminado)
                 throw;
             // Deleted by another workstation since it was shown: written again only when asked.
-            if (dialogs().mensagem(QStringLiteral("O cliente %1 foi eliminado noutro posto de trabalho depois de "
-                                                  "ser mostrado.\nDeseja gravá-lo de novo?")
-                                       .arg(f.codigo),
-                                   TituloGravar, Icone::Pergunta, Botoes::SimNao)
-                != Resposta::Sim)
+            if (!ConfirmaGravarEliminado(QStringLiteral("O cliente %1").arg(f.codigo), TituloGravar))
                 return;
             m_guardado = GravaCliente(bd, f, textoPostal, LerCliente(bd, f.codigo, dataTrabalho()), dataTrabalho());
         }
@@ -1057,12 +1053,9 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
 
     switch (ev->type()) {
     case QEvent::FocusIn:
-        if (obj == m_totDebito) {
-            VirgulaPonto(m_totDebito);
-            CorEntrada(m_totDebito);
-        } else if (eValor) {
+        if (eValor) {
+            // The amount stays in the form it shows ("1.234,56"), which is also how it is typed.
             CorEntrada(valor);
-            VirgulaPonto(valor);
         } else if (obj == m_observacoes) {
             CorEntrada(m_observacoes);
             m_observacoes->moveCursor(QTextCursor::End);
@@ -1072,9 +1065,10 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
         break;
     case QEvent::FocusOut: {
         auto *fe = static_cast<QFocusEvent *>(ev);
-        if (obj == m_limCredito) {
-            if (const auto v = Dinheiro::le(m_limCredito->text()))
-                m_limCredito->setText(formataValorCliente(v->emDouble()));
+        if (valor && (valor == m_descGeral || valor == m_limCredito || valor == m_totDebito)) {
+            // An amount the parser reads is shown again in the program's one form.
+            if (const auto v = Dinheiro::le(valor->text()))
+                valor->setText(v->formata());
         } else if (obj == m_tipoCliente && m_tipoCliente->text().isEmpty()) {
             m_tipoCliente->setText(QStringLiteral("Normal"));
         }
@@ -1087,10 +1081,9 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(ev);
         if (eValor) {
-            if (k->text() == QLatin1String(".")) {
-                valor->insert(QStringLiteral(","));
-                return true;
-            }
+            // "1.234,56" is typed as the box shows it: "." separates thousands there.
+            if (k->text() == QLatin1String("."))
+                break;
             if (!TeclaNumerica(k))
                 return true;
         } else if (obj == m_cpostal && k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) {

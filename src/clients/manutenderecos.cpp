@@ -298,7 +298,12 @@ void ManutEnderecos::apresentaEndereco()
         const auto &rs = programa().bd.RsEndereços;
         if (!rs || rs->eof() || rs->bof())
             return; // no current row: the boxes keep what they show
-        mostrar(EntradaEndereco::deLinha(*rs));
+        const EntradaEndereco e = EntradaEndereco::deLinha(*rs);
+        // The stored row, kept for the save to tell whether another workstation changed it.
+        if (Database *bd = bdEnderecos())
+            m_lida = LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        m_codigoLido = e.codigo;
+        mostrar(e);
     } catch (const std::exception &e) {
         if (numeroDe(e) != ErroBD::SemRegistoActual)
             dialogs().mensagem(QStringLiteral("Erro 'ApresentaEndereço' Código: %1").arg(numeroDe(e)));
@@ -407,6 +412,8 @@ void ManutEnderecos::navegar(int botao)
 
 void ManutEnderecos::novo()
 {
+    m_lida = {};
+    m_codigoLido.clear();
     for (QLineEdit *c : {m_codigo, m_nome, m_morada, m_localidade})
         c->clear();
     m_cpostal->setCurrentIndex(-1);
@@ -436,12 +443,26 @@ bool ManutEnderecos::gravar()
         return false;
     }
     try {
-        if (LivroEnderecos::existe(*bd, m_tipoActual, e.codigo)
+        // What the window showed of this code; another code is saved over what is stored now.
+        const LinhasLidas visto =
+            m_lida.lidas() && m_codigoLido == e.codigo ? m_lida : LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        if (!visto.vazias()
             && dialogs().mensagem(QStringLiteral("Confirme a alteração do Registo"), QStringLiteral("Alterar Registo"),
                                   Icone::Pergunta, Botoes::SimNao)
                    != Resposta::Sim)
             return false;
-        LivroEnderecos::gravar(*bd, m_tipoActual, e);
+        try {
+            LivroEnderecos::gravar(*bd, m_tipoActual, e, visto);
+        } catch (const DbError &x) {
+            if (x.numero() != ErroBD::RegistoEliminado)
+                throw;
+            // Deleted by another workstation since it was shown: written again only when asked.
+            if (!ConfirmaGravarEliminado(QStringLiteral("O registo %1").arg(e.codigo), TituloGravar))
+                return false;
+            LivroEnderecos::gravar(*bd, m_tipoActual, e, LivroEnderecos::ler(*bd, m_tipoActual, e.codigo));
+        }
+        m_lida = LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        m_codigoLido = e.codigo;
     } catch (const std::exception &x) {
         const int n = numeroDe(x);
         if (!AvisaSeBloqueado(n))

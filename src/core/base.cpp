@@ -1,4 +1,5 @@
 #include "core/base.h"
+#include "platform/database.h"
 
 #include "core/acerca.h"
 #include "core/basesdados.h"
@@ -460,6 +461,27 @@ void Base::mostrarAcerca()
 
 // ---- Backup and restore -------------------------------------------------------------------
 
+namespace {
+
+bool eBaseDados(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool copiarFicheiroSeg(const QString &origem, const QString &destino, QString *erro)
+{
+    if (eBaseDados(origem))
+        return CopiaBaseDados(origem, destino, erro);
+    QFile fonte(origem);
+    if (fonte.copy(destino))
+        return true;
+    *erro = fonte.errorString();
+    return false;
+}
+
+} // namespace
+
 QStringList Base::copiarParaSeg()
 {
     const QString pasta = programa().PastaDados;
@@ -476,9 +498,11 @@ QStringList Base::copiarParaSeg()
         const QString destino = Caminhos::naPasta(seg, f.nome);
         const QString novo = destino + QStringLiteral(".novo");
         QFile::remove(novo);
-        QFile fonte(*origem);
-        if (!fonte.copy(novo)) {
-            falhas << QStringLiteral("%1: não foi possível copiar (%2)").arg(f.nome, fonte.errorString());
+        // A database is copied through SQLite's online backup, one committed state however the
+        // other workstations write meanwhile; a file of another kind is copied as it is.
+        QString erro;
+        if (!copiarFicheiroSeg(*origem, novo, &erro)) {
+            falhas << QStringLiteral("%1: não foi possível copiar (%2)").arg(f.nome, erro);
             QFile::remove(novo);
             continue;
         }

@@ -432,9 +432,11 @@ void ManutFUNE::ApresentaDefunto()
     if (!rs || rs->bof() || rs->eof())
         return; // an empty file shows nothing
     FichaDefunto f = ficha();
+    ProcessoGuardado guardado;
     try {
-        MostraLinha(*rs, f, hoje());
-        f.herdeiros = LerHerdeiros(*p.bd.BDFunerária, p.bd.RsHerdeiros, f.texto(Codigo));
+        // The row and its heirs as one save left them, read together.
+        guardado = LerProcesso(*p.bd.BDFunerária, rs->text(Codigo));
+        MostraProcesso(guardado, f, hoje());
     } catch (const DbError &e) {
         if (e.numero() == ErroBD::CampoInexistente) {
             dialogs().mensagem(QStringLiteral("Esta versão não foi actualizada correctamente."),
@@ -444,6 +446,9 @@ void ManutFUNE::ApresentaDefunto()
             return;
         }
         if (e.numero() == ErroBD::SemRegistoActual)
+            return;
+        // Another workstation writing: the form keeps what it showed.
+        if (AvisaSeBloqueado(e.numero()))
             return;
         dialogs().mensagem(QStringLiteral("Erro 'ApresentaDefunto' Código: %1").arg(e.numero()));
         // Never half of one process and half of another on screen.
@@ -460,6 +465,7 @@ void ManutFUNE::ApresentaDefunto()
     c<QPushButton>(QStringLiteral("InserirHerdeiro"))->setText(m_herdeiros.legendaBotao());
     m_conta->refrescar();
     m_codigoMostrado = f.texto(Codigo);
+    m_guardado = guardado;
     marcarModoNovo(false);
 }
 
@@ -640,6 +646,7 @@ void ManutFUNE::limparParaNovo()
     FichaDefunto f = ficha();
     FichaNova(f, hoje(), programa().dadosConfig ? programa().dadosConfig->PrazoExumação : dadosConfig().PrazoExumação);
     mostrarFicha(f);
+    m_guardado = {};
     entradaHerdeiroNova();
     mostrarFoto(QImage());
     LimpaHerdeiros();

@@ -224,6 +224,8 @@ private:
     QImage m_foto;
     QImage m_logo;
     QString m_codigoMostrado; // the code of the process last shown or looked up
+    ProcessoGuardado m_guardado; // the stored process shown, for the save to compare
+    ProcessoGuardado gravaComoMostrado(const FichaDefunto &f, const QString &cod);
     bool m_modoNovo = false;
     bool m_ocupado = false;   // a save or delete runs (the reopen lets events through)
     bool m_aDesmontar = false; // the destructor runs: the controls' events are no longer ours

@@ -161,11 +161,13 @@ bool ManutFUNE::Gravar()
             }
             return false;
         }
-        GravaProcesso(*p.bd.BDFunerária, f);
+        m_guardado = gravaComoMostrado(f, cod);
     } catch (const DbError &e) {
         AvisaFalha({QStringLiteral("ManutFune"), QStringLiteral("Gravar")}, e.numero());
         return false;
     }
+    if (!m_guardado.existe())
+        return false; // a process deleted elsewhere that the operator chose not to write again
 
     // The municipalities typed that the lookup table lacks are added for the next pick lists.
     QStringList concelhosFalhados;
@@ -205,6 +207,23 @@ bool ManutFUNE::Gravar()
                                .arg(erroConcelho),
                            QStringLiteral("Erro ManutFune (Gravar)"), Icone::Exclamacao);
     return true;
+}
+
+ProcessoGuardado ManutFUNE::gravaComoMostrado(const FichaDefunto &f, const QString &cod)
+{
+    Database &bd = *programa().bd.BDFunerária;
+    // What the window showed of this code; another code is saved over what is stored now.
+    const ProcessoGuardado visto =
+        m_guardado.existe() && TextoPT::iguais(m_codigoMostrado, cod) ? m_guardado : LerProcesso(bd, cod);
+    try {
+        return GravaProcesso(bd, f, visto, relogio().hoje());
+    } catch (const DbError &e) {
+        if (e.numero() != ErroBD::RegistoEliminado)
+            throw;
+    }
+    if (!ConfirmaGravarEliminado(QStringLiteral("O processo %1").arg(cod), QStringLiteral("Alterar  Defunto")))
+        return {};
+    return GravaProcesso(bd, f, LerProcesso(bd, cod), relogio().hoje());
 }
 
 bool ManutFUNE::gravarFoto(const QString &codigo)
