@@ -2,9 +2,9 @@
 
 #include "core/configuracoes.h"
 #include "core/janelas.h"
-#include "documents/condol1.h"
 #include "documents/botoesf.h"
 #include "documents/calendarios.h"
+#include "documents/condol1.h"
 #include "documents/configbotoes.h"
 #include "documents/frmpic.h"
 #include "documents/protexto2.h"
@@ -12,6 +12,7 @@
 
 void registarJanelasDocumentos()
 {
+    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
     Janelas::registar(FrmPic::NomeJanela, [] { return new FrmPic; });
     Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     // The condolence book reads its texts through the document engine.

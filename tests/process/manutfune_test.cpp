@@ -634,6 +634,37 @@ TEST_F(Janela, freeVariableNamesAreReadAtSetUpAndWrittenByGravaNomes)
 
 namespace {
 
+// The service type keeps its white on dark red while the operator tabs into and out of it,
+// where the boxes around it take and give back the focus colours.
+TEST_F(Janela, serviceTypeKeepsItsColoursWhenTheFocusPassesThrough)
+{
+    abrir();
+    auto *tipo = ctl<QComboBox>(QStringLiteral("TipoServ"));
+    auto *nome = ctl<QLineEdit>(QStringLiteral("Nome"));
+    const auto cores = [](QWidget *w) { return std::pair{w->palette().color(QPalette::Base), w->palette().color(QPalette::Text)}; };
+    const std::pair vermelho{QColor(192, 0, 0), QColor(Qt::white)};
+    ASSERT_EQ(cores(tipo), vermelho);
+    const QColor fundoNome = cores(nome).first;
+
+    nome->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(cores(nome).first, fundoNome); // the focus colour, as a box does
+    for (Qt::KeyboardModifier sentido : {Qt::NoModifier, Qt::ShiftModifier}) {
+        tipo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+        QTest::keyClick(tipo, Qt::Key_Tab, sentido);
+        EXPECT_FALSE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+    }
+    EXPECT_EQ(cores(nome).first, fundoNome);
+}
+
+} // namespace
+
+namespace {
+
 // Every row of a table, every column, in storage order.
 QList<QVariantList> linhas(Database &bd, const QString &tabela)
 {
