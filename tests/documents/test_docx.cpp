@@ -1,6 +1,7 @@
 // The Word (.docx) reader and writer: round trips through our own writer, what other word
 // processors write (styles, text boxes stored twice, fields, split runs), and damaged files.
 #include "documents/docx.h"
+#include "documents/exportaword.h"
 #include "documents/documento.h"
 #include "documents/ficheirosdocumento.h"
 #include "documents/zip.h"
@@ -283,4 +284,32 @@ TEST(Docx, aFirstSectionOfItsOwn_givesTheFirstPageItsHeader)
     EXPECT_EQ(doc.cabecalho(TipoCabecalho::CabecalhoPrimeira)->toPlainText(), QStringLiteral("Primeira"));
     ASSERT_NE(doc.cabecalho(TipoCabecalho::Cabecalho), nullptr);
     EXPECT_EQ(doc.cabecalho(TipoCabecalho::Cabecalho)->toPlainText(), QStringLiteral("Seguintes"));
+}
+
+TEST(Docx, gridExport_isADocumentOfTheSameWriter_readsBackAsItsTable)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("grelha.docx"));
+    ASSERT_EQ(ExportaGrelha::escreverDocx(TabelaTextos{{"Código", "Nome"}, {"7", "Ana\nSá"}}, f), QString());
+    QFile a(f);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    Documento doc;
+    QString erro;
+    ASSERT_TRUE(Docx::ler(doc, a.readAll(), &erro)) << erro.toStdString();
+    QTextTable *t = nullptr;
+    for (auto it = doc.corpo()->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *x = qobject_cast<QTextTable *>(it.currentFrame()))
+            t = x;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 2);
+    EXPECT_EQ(t->format().headerRowCount(), 1);
+    const QTextTableCell titulo = t->cellAt(0, 0);
+    EXPECT_EQ(titulo.format().background().color(), QColor(QStringLiteral("#1F4E79")));
+    EXPECT_EQ(titulo.firstCursorPosition().block().text(), QStringLiteral("Código"));
+    EXPECT_EQ(titulo.firstCursorPosition().block().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    // The line break stays inside the cell's one paragraph.
+    EXPECT_EQ(t->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("Ana") + QChar::LineSeparator + QStringLiteral("Sá"));
+    EXPECT_EQ(doc.corpo()->defaultFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(doc.pagina, ConfiguracaoPagina()); // A4 portrait, 2 cm margins
 }
