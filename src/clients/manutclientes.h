@@ -65,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent *ev) override;
 
 private:
+    static const QString LegendaCodigo; // the code panel's caption when the code is on file
     void montar();
     void carregar();
     void carregarListas();
