@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,11 @@ class QWidget;
 constexpr int twipsParaPixeis(int twips)
 {
     return twips / 15;
+}
+// A place drawn in twips (left, top, width, height), in pixels.
+inline QRect rectanguloTwips(int esquerda, int topo, int largura, int altura)
+{
+    return QRect(twipsParaPixeis(esquerda), twipsParaPixeis(topo), twipsParaPixeis(largura), twipsParaPixeis(altura));
 }
 
 // The height of a one-line box (text, list, date) as the forms were drawn: 285 twips.

@@ -1,6 +1,7 @@
 // The process window driven through its controls by name: the round trip of every field, the
 // heirs, a save refused under another workstation's lock, the command line, the search dialog
 // and the operator's whole road from a new code to a delete.
+#include "core/grelhaprocura.h"
 #include "process/manutfune.h"
 #include "support/pastaprograma.h"
 #include "support/teclado.h"
@@ -101,7 +102,7 @@ struct Janela : ::testing::Test {
     {
         d.findChild<QLineEdit *>(QStringLiteral("Nome"))->setText(nome);
         d.Procurar();
-        d.findChild<QTableWidget *>(QStringLiteral("Listagem"))->setCurrentCell(0, 0);
+        d.findChild<GrelhaProcura *>(QStringLiteral("Listagem"))->setCurrentCell(0, 0);
         d.Escolher();
     }
 
