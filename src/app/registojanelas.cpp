@@ -13,15 +13,12 @@
 #include "process/manutfune.h"
 #include "documents/textosdocumento.h"
 #include "publishing/geracaopagina.h"
-#include "publishing/publimail.h"
 #include "publishing/publinet.h"
 
-// The notices' stored texts are read by the document engine.
+// The notices' stored texts are read by the document engine (the e-mail window reads its
+// bodies through it itself).
 static void ligarLeitoresTexto()
 {
-    PubliMail::setLeitorMensagem([](const QString &caminho, QTextDocument &destino, QString *erro) {
-        return TextosDocumento::carregar(destino, caminho, erro);
-    });
     PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
         bool eraRtf = false;
         auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);
