@@ -1,5 +1,6 @@
 #include "clients/manutclientes.h"
 
+#include "clients/filtrocliente.h"
 #include "clients/proccliente.h"
 #include "core/avisos.h"
 #include "core/controlos.h"
@@ -96,6 +97,7 @@ ManutClientes::ManutClientes(QWidget *parent) : QWidget(parent)
 
 ManutClientes::~ManutClientes()
 {
+    m_filtro.reset(); // the boxes' events no longer reach the window's routines
     if (InterfacesJanelas::clientes() == this)
         InterfacesJanelas::setClientes(nullptr);
 }

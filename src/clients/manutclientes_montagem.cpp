@@ -2,6 +2,7 @@
 // tabs, the navigation and the commands; the focus colours and key filters on the boxes.
 #include "clients/manutclientes.h"
 
+#include "clients/filtrocliente.h"
 #include "clients/proccliente.h"
 #include "core/avisos.h"
 #include "core/controlos.h"
@@ -152,7 +153,6 @@ void ManutClientes::montar()
     m_imagem->setScaledContents(true);
     m_imagem->setFixedSize(110, 120);
     m_imagem->setCursor(Qt::PointingHandCursor);
-    m_imagem->installEventFilter(this);
     painelFoto->addWidget(dicaFoto);
     painelFoto->addWidget(m_imagem, 0, Qt::AlignHCenter);
     meio->addLayout(painelFoto, 1);
@@ -320,11 +320,15 @@ void ManutClientes::montar()
     }
     fundo->addLayout(baixo);
 
-    // Focus colouring, key filters and the look-up of the code.
+    // Focus colouring, key filters, the look-up of the code and the photo's click.
+    m_filtro = std::make_unique<FiltroCliente>(
+        FiltroCliente::Caixas{m_codigo, m_tipoCliente, m_cpostal, m_observacoes, m_imagem,
+                              {m_descGeral, m_limCredito, m_totDebito}},
+        FiltroCliente::Accoes{[this] { ProcuraCodigo(); }, [this] { procuraPostal(); }, [this] { EscolheFoto(); }});
     QWidget *coloridos[] = {m_codigo, m_nome, m_morada, m_localidade, m_cpostal, m_contacto, m_telefone, m_telefax,
                             m_telemovel, m_email, m_internet, m_tipoPreco, m_descGeral, m_totDebito, m_condicoes,
                             m_pagamento, m_limCredito, m_banco, m_nconta, m_ncontrib, m_moeda, m_tipoCliente, m_zona,
                             m_vendedor, m_observacoes, m_identificacao, m_funeNome, m_funeCodigo};
     for (QWidget *w : coloridos)
-        w->installEventFilter(this);
+        m_filtro->vigiar(w);
 }
