@@ -11,20 +11,7 @@
 #include "documents/janelasdocumentos.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
-#include "documents/textosdocumento.h"
-#include "publishing/geracaopagina.h"
 #include "publishing/publinet.h"
-
-// The notices' stored texts are read by the document engine (the e-mail window reads its
-// bodies through it itself).
-static void ligarLeitoresTexto()
-{
-    PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
-        bool eraRtf = false;
-        auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);
-        return eraRtf ? texto : GeracaoPagina::lerTextoSimples(caminho, erro);
-    });
-}
 
 void registarJanelas()
 {
@@ -40,5 +27,4 @@ void registarJanelas()
     ManutFUNE::setFerramentasFoto([](ManutFUNE &j, const QString &foto) { AutoAjuste::abrir(&j, &j, foto); },
                                   [](ManutFUNE &j, const QString &foto) { Bordo::abrir(&j, &j, foto); });
     ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
-    ligarLeitoresTexto();
 }
