@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -23,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class FiltroCliente;
 
 class ManutClientes : public QWidget, public JanelaClientes {
     Q_OBJECT
@@ -60,11 +62,12 @@ public slots:
     void EscolheFoto();            // `Image1` click
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
     void showEvent(QShowEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
 
 private:
+    static const QString LegendaCodigo; // the code panel's caption when the code is on file
+    std::unique_ptr<FiltroCliente> m_filtro; // the boxes' colours, keys and look-ups (clients/filtrocliente.h)
     void montar();
     void carregar();
     void carregarListas();

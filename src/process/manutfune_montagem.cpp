@@ -58,6 +58,16 @@ namespace {
 const QStringList CombosOrdenados = {QStringLiteral("Obi_Freguesia"), QStringLiteral("Obi_Concelho"),
                                      QStringLiteral("Resi_Cpostal"), QStringLiteral("Nat_Cpostal")};
 
+// A bordered panel of the right-hand column, its controls one above the other.
+std::pair<QFrame *, QVBoxLayout *> painelDireita()
+{
+    auto *p = new QFrame;
+    p->setFrameShape(QFrame::StyledPanel);
+    auto *v = new QVBoxLayout(p);
+    v->setContentsMargins(4, 4, 4, 4);
+    return {p, v};
+}
+
 } // namespace
 
 QWidget *ManutFUNE::registar(QWidget *w, const QString &nome)
@@ -439,11 +449,8 @@ QWidget *ManutFUNE::montarCabecalho()
 
 QWidget *ManutFUNE::montarFoto()
 {
-    auto *p = new QFrame;
-    p->setFrameShape(QFrame::StyledPanel);
+    auto [p, v] = painelDireita();
     registar(p, QStringLiteral("SSPanel3"));
-    auto *v = new QVBoxLayout(p);
-    v->setContentsMargins(4, 4, 4, 4);
     auto *moldura = new QWidget;
     moldura->setFixedSize(twipsParaPixeis(2100), twipsParaPixeis(2280)); // the photo's proportions
     auto *g = new QGridLayout(moldura);
@@ -482,11 +489,8 @@ QWidget *ManutFUNE::montarFoto()
 
 QWidget *ManutFUNE::montarNavegacao()
 {
-    auto *p = new QFrame;
-    p->setFrameShape(QFrame::StyledPanel);
+    auto [p, v] = painelDireita();
     registar(p, QStringLiteral("SSPanel13"));
-    auto *v = new QVBoxLayout(p);
-    v->setContentsMargins(4, 4, 4, 4);
     auto *h = new QHBoxLayout;
     const QString setas[] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
     for (int i = 1; i <= 4; ++i) {
@@ -512,11 +516,8 @@ QWidget *ManutFUNE::montarNavegacao()
 
 QWidget *ManutFUNE::montarComandos()
 {
-    auto *p = new QFrame;
-    p->setFrameShape(QFrame::StyledPanel);
+    auto [p, v] = painelDireita();
     registar(p, QStringLiteral("SSPanel1"));
-    auto *v = new QVBoxLayout(p);
-    v->setContentsMargins(4, 4, 4, 4);
     struct B {
         const char16_t *nome;
         int brancos;

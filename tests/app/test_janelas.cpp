@@ -51,6 +51,11 @@ const JanelaMenu JanelasMenu[] = {
     {"Lista_Fichas", nullptr, {9255, 5640}},
     {"Condol1"},
     {"frmPic", nullptr, {6780, 6285}},
+    {"ProTexto2"},
+    {"Calendários"},
+    {"BotõesF"},
+    {"ConfigBotões"},
+    {"PubliMail"},
     {"ListagensFune", nullptr, {9255, 7335}},
     {"PubliNet"},
     {"PubliNetMissas"},
@@ -170,10 +175,12 @@ TEST_P(Janelas1024, fitsTheAreaAtItsDesignSize_noBoxLabelOrButtonCutsItsText)
     QCoreApplication::processEvents();
 
     QMdiArea *area = base->areaJanelas();
+    // A child window fits the area; a dialog of its own, the screen.
     const QWidget *moldura = base->subJanelaDe(janela);
-    ASSERT_NE(moldura, nullptr);
     const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    const QSize cabe = area->contentsRect().size() - QSize(barra, barra);
+    const QSize cabe = moldura ? area->contentsRect().size() - QSize(barra, barra) : QSize(1024, 768);
+    if (!moldura)
+        moldura = janela;
     EXPECT_LE(moldura->width(), cabe.width()) << nome.toStdString();
     EXPECT_LE(moldura->height(), cabe.height()) << nome.toStdString();
     if (const QSize d = GetParam().desenho; d.isValid()) {
