@@ -1,10 +1,12 @@
 // funerarias-init: creates the four databases of a new program folder.
 //   funerarias-init [--demo] [--supervisor CÓDIGO] --data PASTA_DADOS PASTA_PROGRAMA
 //   funerarias-init --redefinir-supervisor [--supervisor CÓDIGO] PASTA_PROGRAMA
+//   funerarias-init --reconstruir-indices --data PASTA_DADOS PASTA_PROGRAMA
 // The main program never creates a database, so a program folder gets them here, once. The
 // supervisor's code is the installation's own: given, or drawn at random and printed once.
 
 #include "core/criadorbasesdados.h"
+#include "platform/caminhos.h"
 #include "core/demonstracao.h"
 #include "core/programa.h"
 #include "core/supervisor.h"
@@ -25,12 +27,15 @@ void escreverErro(const QString &texto)
 const char *const Utilizacao =
     "Utilização: funerarias-init [--demo] [--supervisor CÓDIGO] --data PASTA_DADOS PASTA_PROGRAMA\n"
     "            funerarias-init --redefinir-supervisor [--supervisor CÓDIGO] PASTA_PROGRAMA\n"
+    "            funerarias-init --reconstruir-indices --data PASTA_DADOS PASTA_PROGRAMA\n"
     "Cria as bases de dados Kalmero.db, funerar1.db, funeconf.db e funender.db na pasta do\n"
     "programa, com o esquema e as primeiras linhas de PASTA_DADOS; com --demo, também os dados\n"
     "de demonstração. Bases de dados que já existam nunca são substituídas.\n"
     "O código do supervisor (de um a seis algarismos) é o dado em --supervisor; sem esta opção é\n"
     "gerado ao acaso e mostrado uma única vez. Com --redefinir-supervisor, só substitui o código\n"
-    "do supervisor de uma pasta do programa que já tem as bases de dados.\n";
+    "do supervisor de uma pasta do programa que já tem as bases de dados.\n"
+    "Com --reconstruir-indices, (re)constrói nas bases de dados existentes os índices de procura\n"
+    "por nome e as contagens de registos, com os gatilhos que os mantêm.\n";
 
 void mostrarCodigoGerado(const QString &codigo)
 {
@@ -42,7 +47,7 @@ int redefinirSupervisor(const QString &pasta, QString codigo)
     const bool gerado = codigo.isEmpty();
     if (gerado)
         codigo = Supervisor::gerarCodigo();
-    const QString ficheiro = QDir(pasta).absoluteFilePath(FicheiroBD::Config);
+    const QString ficheiro = Caminhos::naPasta(QDir(pasta).absolutePath(), FicheiroBD::Config);
     try {
         auto bd = Database::open(ficheiro);
         Transaction t(*bd);
@@ -69,6 +74,7 @@ int main(int argc, char **argv)
 
     bool demo = false;
     bool redefinir = false;
+    bool reconstruir = false;
     QString pastaDados;
     QString supervisor;
     QStringList pastas;
@@ -78,6 +84,8 @@ int main(int argc, char **argv)
             demo = true;
         } else if (a == QLatin1String("--redefinir-supervisor")) {
             redefinir = true;
+        } else if (a == QLatin1String("--reconstruir-indices")) {
+            reconstruir = true;
         } else if (a == QLatin1String("--supervisor")) {
             if (i + 1 >= args.size() || !Supervisor::codigoValido(args[i + 1])) {
                 escreverErro(QStringLiteral("o código do supervisor a seguir a --supervisor tem de ter de um a seis algarismos."));
@@ -119,6 +127,20 @@ int main(int argc, char **argv)
     }
 
     CriadorBasesDados criador(pastas.first(), pastaDados, demo);
+    if (reconstruir) {
+        if (demo || !supervisor.isEmpty()) {
+            escreverErro(QStringLiteral("--reconstruir-indices leva só a pasta de dados e a pasta do programa."));
+            std::fputs(Utilizacao, stderr);
+            return 2;
+        }
+        if (!criador.reconstruirIndices()) {
+            escreverErro(criador.erro());
+            return 1;
+        }
+        std::printf("Índices reconstruídos em %s.\n",
+                    QDir::toNativeSeparators(QDir(pastas.first()).absolutePath()).toLocal8Bit().constData());
+        return 0;
+    }
     if (!supervisor.isEmpty())
         criador.definirCodigoSupervisor(supervisor);
     if (!criador.criar()) {

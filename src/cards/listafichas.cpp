@@ -4,7 +4,7 @@
 #include "cards/etiquetas.h"
 #include "cards/impressaofichas.h"
 #include "clients/proccliente.h"
-#include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/menus.h"
 #include "core/modulogeral.h"
@@ -440,7 +440,7 @@ void ListaFichas::exportar(int i)
     if (i == 0)
         ExportaExcel(t, QStringLiteral("Fichas"));
     else
-        ExportaWord(t, FormatoDocumento::Docx, QStringLiteral("Fichas"));
+        ExportaWord(t, FormatoExportacao::Docx, QStringLiteral("Fichas"));
 }
 
 void ListaFichas::Ajuda()

@@ -1,9 +1,12 @@
 #include "clients/fichacliente.h"
 
+#include "core/leituraprocura.h"
+
 #include "core/dinheiro.h"
 #include "core/modulogeral.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
+#include "core/listastabelas.h"
 
 namespace ListasCliente {
 
@@ -185,11 +188,21 @@ QString formataValorCliente(const QVariant &valor)
 
 FichaCliente FichaCliente::ler(const Recordset &rs, const QDate &dataTrabalho)
 {
+    return lerDe([&](const QString &campo) { return rs.value(campo); }, dataTrabalho);
+}
+
+FichaCliente FichaCliente::ler(const LinhasLidas &linhas, const QDate &dataTrabalho)
+{
+    return lerDe([&](const QString &campo) { return linhas.valor(0, campo); }, dataTrabalho);
+}
+
+FichaCliente FichaCliente::lerDe(const std::function<QVariant(const QString &)> &campoLido, const QDate &dataTrabalho)
+{
     FichaCliente f;
-    const auto texto = [&](const char *campo) { return rs.text(QString::fromUtf8(campo)); };
+    const auto valor = [&](const char *campo) { return campoLido(QString::fromUtf8(campo)); };
+    const auto texto = [&](const char *campo) { return valor(campo).toString(); };
     const auto aparado = [&](const char *campo) { return semBrancosFinais(texto(campo)); };
-    const auto item = [&](const char *campo) { return inteiro(rs.value(QString::fromUtf8(campo))).value_or(0); };
-    const auto valor = [&](const char *campo) { return rs.value(QString::fromUtf8(campo)); };
+    const auto item = [&](const char *campo) { return inteiro(valor(campo)).value_or(0); };
 
     f.codigo = texto("Código");
     f.nome = texto("Nome");
@@ -239,43 +252,53 @@ QString FichaCliente::recusa() const
     return {};
 }
 
-void FichaCliente::escrever(Recordset &rs) const
+void FichaCliente::escrever(Recordset &rs, const FichaCliente *mostrada) const
 {
     const auto comBranco = [](const QString &t) { return QVariant(t + QLatin1Char(' ')); };
     const auto maisUm = [](int posicao) { return QVariant(posicao < 0 ? 0 : posicao + 1); };
+    // A box the operator left as it was shown keeps the stored value exactly (a Null, a
+    // foreign form, a link to a list entry this workstation does not know).
+    const auto mudou = [&](auto membro) { return !mostrada || this->*membro != mostrada->*membro; };
+    const auto por = [&](auto membro, const char *campo, const QVariant &v) {
+        if (mudou(membro))
+            rs.setValue(QString::fromUtf8(campo), v);
+    };
+    using F = FichaCliente;
 
     rs.setValue(QStringLiteral("Código"), codigo);
-    rs.setValue(QStringLiteral("Nome"), nome);
-    rs.setValue(QStringLiteral("Morada"), comBranco(morada));
-    rs.setValue(QStringLiteral("Localidade"), comBranco(localidade));
-    rs.setValue(QStringLiteral("CPostal"), cpostal);
-    rs.setValue(QStringLiteral("Contacto"), comBranco(contacto));
-    rs.setValue(QStringLiteral("Telefone"), comBranco(telefone));
-    rs.setValue(QStringLiteral("Fax"), comBranco(telefax));
-    rs.setValue(QStringLiteral("Telemóvel"), comBranco(telemovel));
-    rs.setValue(QStringLiteral("Email"), comBranco(email));
-    rs.setValue(QStringLiteral("Internet"), comBranco(internet));
-    rs.setValue(QStringLiteral("TipoPreço"), maisUm(tipoPreco));
+    por(&F::nome, "Nome", nome);
+    por(&F::morada, "Morada", comBranco(morada));
+    por(&F::localidade, "Localidade", comBranco(localidade));
+    por(&F::cpostal, "CPostal", cpostal);
+    por(&F::contacto, "Contacto", comBranco(contacto));
+    por(&F::telefone, "Telefone", comBranco(telefone));
+    por(&F::telefax, "Fax", comBranco(telefax));
+    por(&F::telemovel, "Telemóvel", comBranco(telemovel));
+    por(&F::email, "Email", comBranco(email));
+    por(&F::internet, "Internet", comBranco(internet));
+    por(&F::tipoPreco, "TipoPreço", maisUm(tipoPreco));
     const Dinheiro desconto = valorCaixa(descGeral).value_or(Dinheiro());
-    rs.setValue(QStringLiteral("DescGeral"), desconto > Dinheiro() ? desconto.emDouble() : 0.0);
-    rs.setValue(QStringLiteral("Condições"), maisUm(condicoes));
-    rs.setValue(QStringLiteral("Pagamento"), maisUm(pagamento));
-    rs.setValue(QStringLiteral("TotDébito"), valorCaixa(totDebito).value_or(Dinheiro()).emDouble());
-    rs.setValue(QStringLiteral("Crédito"), credito);
+    if (mudou(&F::descGeral))
+        rs.setValue(QStringLiteral("DescGeral"), desconto > Dinheiro() ? desconto.emDouble() : 0.0);
+    por(&F::condicoes, "Condições", maisUm(condicoes));
+    por(&F::pagamento, "Pagamento", maisUm(pagamento));
+    if (mudou(&F::totDebito))
+        rs.setValue(QStringLiteral("TotDébito"), valorCaixa(totDebito).value_or(Dinheiro()).emDouble());
+    por(&F::credito, "Crédito", credito);
     const Dinheiro limite = valorCaixa(limCredito).value_or(Dinheiro());
-    if (limite > Dinheiro())
+    if (limite > Dinheiro() && mudou(&F::limCredito))
         rs.setValue(QStringLiteral("LimCrédito"), limite.emDouble());
-    rs.setValue(QStringLiteral("Banco"), banco);
-    rs.setValue(QStringLiteral("NConta"), comBranco(nconta));
+    por(&F::banco, "Banco", banco);
+    por(&F::nconta, "NConta", comBranco(nconta));
     if (!ncontrib.isEmpty())
-        rs.setValue(QStringLiteral("NIF"), ncontrib);
-    rs.setValue(QStringLiteral("Moeda"), maisUm(moeda));
-    rs.setValue(QStringLiteral("TipoCliente"), tipoCliente.isEmpty() ? QStringLiteral("Normal") : tipoCliente);
-    rs.setValue(QStringLiteral("Zona"), zona);
-    rs.setValue(QStringLiteral("Vendedor"), vendedor);
-    rs.setValue(QStringLiteral("mercado"), pais);
-    rs.setValue(QStringLiteral("Observs"), observs.texto());
-    rs.setValue(QStringLiteral("Identificação"), comBranco(identificacao));
+        por(&F::ncontrib, "NIF", ncontrib);
+    por(&F::moeda, "Moeda", maisUm(moeda));
+    por(&F::tipoCliente, "TipoCliente", tipoCliente.isEmpty() ? QStringLiteral("Normal") : tipoCliente);
+    por(&F::zona, "Zona", zona);
+    por(&F::vendedor, "Vendedor", vendedor);
+    por(&F::pais, "mercado", pais);
+    por(&F::observs, "Observs", observs.texto());
+    por(&F::identificacao, "Identificação", comBranco(identificacao));
 }
 
 QString UltimoCodigoCliente(Database &bd)
@@ -293,5 +316,62 @@ QString UltimoCodigoCliente(Database &bd)
 
 int TotalClientes(Database &bd)
 {
-    return bd.scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt();
+    return int(ContaRegistos(bd, QStringLiteral("Clientes")));
+}
+
+// ---- the stored client ---------------------------------------------------------------------
+
+QString CodigoCliente(const QString &typed)
+{
+    return typed.trimmed();
+}
+
+ClienteGuardado LerCliente(Database &bd, const QString &codigo, const QDate &dataTrabalho)
+{
+    ClienteGuardado c;
+    c.linhas = LinhasLidas::ler(bd, ConsultaClientes::DoCodigo, {CodigoCliente(codigo)});
+    if (!c.linhas.vazias())
+        c.ficha = FichaCliente::ler(c.linhas, dataTrabalho);
+    return c;
+}
+
+ClienteGuardado GravaCliente(Database &bd, FichaCliente f, const QString &textoPostal, const ClienteGuardado &visto,
+                             const QDate &dataTrabalho)
+{
+    f.codigo = CodigoCliente(f.codigo);
+    const FichaCliente *mostrada = visto.linhas.lidas() && !visto.linhas.vazias() ? &visto.ficha : nullptr;
+    Transaction t(bd);
+    visto.linhas.conferir(bd);
+    // A postal text typed that no entry of the list holds is a kind-14 entry: found, or added
+    // with the client. The box's own prompt is no postal code.
+    if (f.cpostal == 0 && !textoPostal.trimmed().isEmpty() && textoPostal.trimmed() != TextoPromptPostal)
+        f.cpostal = RegistaCodigoPostal(bd, textoPostal);
+    auto rs = Recordset::open(bd, ConsultaClientes::DoCodigo, Recordset::Tipo::Dynaset, {f.codigo});
+    if (rs->eof())
+        rs->addNew();
+    else
+        rs->edit();
+    f.escrever(*rs, mostrada);
+    rs->update();
+    rs.reset();
+    ClienteGuardado gravado = LerCliente(bd, f.codigo, dataTrabalho);
+    t.commit();
+    return gravado;
+}
+
+bool EliminaCliente(Database &bd, const QString &codigo, const ClienteGuardado &visto)
+{
+    Transaction t(bd);
+    try {
+        visto.linhas.conferir(bd);
+    } catch (const DbError &e) {
+        if (e.numero() == ErroBD::RegistoEliminado)
+            return false; // gone already
+        throw;
+    }
+    bd.exec(QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {CodigoCliente(codigo)});
+    if (bd.changes() == 0)
+        return false;
+    t.commit();
+    return true;
 }

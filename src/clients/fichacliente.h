@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
-class Database;
+#include "platform/database.h"
+
 class Recordset;
 
 // The fixed pick lists of the client window; the stored value is the position in them.
@@ -102,14 +104,21 @@ struct FichaCliente {
     // The current row of `rs`. Every field gets a defined value: Null and out-of-range values
     // give the empty box, no selection or the default, so one client never shows over another.
     static FichaCliente ler(const Recordset &rs, const QDate &dataTrabalho);
+    // The same from the stored row read for a save (its first row).
+    static FichaCliente ler(const LinhasLidas &linhas, const QDate &dataTrabalho);
 
     // What a save must refuse before anything is written, as the message to show; empty when
     // the record can be written. The amounts are read by the program's one amount parser.
     QString recusa() const;
 
     // Writes the fields into the row being added or edited (after addNew or edit). A limit that
-    // is not above zero and an empty tax number leave what the row holds.
-    void escrever(Recordset &rs) const;
+    // is not above zero and an empty tax number leave what the row holds. With `mostrada` (the
+    // client as it was shown from the stored row) only the fields that differ from it are
+    // written: what the operator did not change stays exactly as stored.
+    void escrever(Recordset &rs, const FichaCliente *mostrada = nullptr) const;
+
+private:
+    static FichaCliente lerDe(const std::function<QVariant(const QString &)> &campo, const QDate &dataTrabalho);
 };
 
 // The client code `Ultimo` shows: the last in code order, the one before it when the last is
@@ -122,3 +131,35 @@ namespace ConsultaClientes {
 inline const QString PorCodigo = QStringLiteral("SELECT * FROM Clientes ORDER BY Código");
 inline const QString DoCodigo = QStringLiteral("SELECT * FROM Clientes WHERE Código = ?");
 }
+
+// ---- the stored client ---------------------------------------------------------------------
+
+// What the postal-code box shows before anything is chosen; never a postal code.
+inline const QString TextoPromptPostal = QStringLiteral("CPostal");
+
+// A client code as stored and looked for: without leading or trailing blanks ("0005 " is 0005).
+QString CodigoCliente(const QString &digitado);
+
+// A client as a window showed it from storage: the stored row (kept to tell, when saving,
+// whether another workstation changed it since) and the client it gives.
+struct ClienteGuardado {
+    LinhasLidas linhas; // not read: a new client
+    FichaCliente ficha;
+    bool existe() const { return linhas.lidas() && !linhas.vazias(); }
+};
+
+// The stored client of the code (none: existe() false, the read kept all the same, so that a
+// client another workstation adds meanwhile is not overwritten). Throws DbError.
+ClienteGuardado LerCliente(Database &bd, const QString &codigo, const QDate &dataTrabalho);
+
+// Saves the client in one transaction and gives it as stored now. The code is trimmed. Refused
+// with DbError 3197 (nothing written) when the stored row is no longer the one `visto` showed,
+// 3167 when it was deleted meanwhile (save again with a fresh read to recreate it); the fields
+// the operator left as `visto` showed keep their stored values. A postal text that no entry
+// holds (`f.cpostal` 0) becomes a kind-14 entry in the same transaction; the box's prompt never.
+ClienteGuardado GravaCliente(Database &bd, FichaCliente f, const QString &textoPostal, const ClienteGuardado &visto,
+                             const QDate &dataTrabalho);
+
+// Deletes the client in one transaction: false when no client has the code; DbError 3197 when
+// the stored row is no longer the one `visto` showed.
+bool EliminaCliente(Database &bd, const QString &codigo, const ClienteGuardado &visto);

@@ -38,17 +38,28 @@ bool soDigitos(const QString &t)
 // Why the line cannot be an entry of the file, or empty when it can.
 QString defeitoDaLinha(Importacao t, const QString &linha)
 {
-    const int minimo = t == Importacao::Freguesias ? 103 : 101;
-    const int digitos = t == Importacao::Freguesias ? 6 : 4;
-    for (QChar c : linha)
+    const bool freguesias = t == Importacao::Freguesias;
+    const int minimo = freguesias ? 103 : 101;
+    const int digitos = freguesias ? 6 : 4;
+    for (QChar c : linha) {
         if (c.unicode() < 0x20 && c != u'\t')
             return QStringLiteral("tem caracteres de controlo (o ficheiro não é texto)");
+        // The five bytes Windows-1252 leaves undefined.
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            return QStringLiteral("tem o byte 0x%1, que não é texto Windows-1252")
+                .arg(QString::number(c.unicode(), 16).toUpper());
+    }
     const QString codigo = linha.left(digitos);
+    // A council line read as a parish one: its four-digit code, then what is not the rest of a code
+    // (blanks) or a name that starts with digits.
+    const bool pareceConcelho = freguesias && soDigitos(linha.left(4));
     if (!soDigitos(codigo))
         return QStringLiteral("o código \"%1\" não tem %2 algarismos%3")
             .arg(codigo.trimmed())
             .arg(digitos)
-            .arg(t == Importacao::Freguesias ? QStringLiteral(" (é um ficheiro de concelhos?)") : QString());
+            .arg(pareceConcelho ? QStringLiteral(" (é um ficheiro de concelhos?)") : QString());
+    if (pareceConcelho && linha.size() > 7 && linha[6].isDigit() && linha[7].isDigit())
+        return QStringLiteral("o nome \"%1\" começa por algarismos (é um ficheiro de concelhos?)").arg(linha.mid(6, 30).trimmed());
     if (linha.size() < minimo)
         return QStringLiteral("tem %1 caracteres e cada linha tem de ter pelo menos %2").arg(linha.size()).arg(minimo);
     return {};

@@ -383,35 +383,50 @@ QDate ManutClientes::dataTrabalho() const
 
 void ManutClientes::carregar()
 {
-    // Pick lists of the lookup table: zones, salespeople and postal codes sorted, banks in
-    // table order; each entry keeps its Item.
     try {
-        Database &bd = bdComum();
-        const std::pair<int, QComboBox *> listas[] = {{TipoTabela::Zonas, m_zona},
-                                                      {TipoTabela::Vendedores, m_vendedor},
-                                                      {TipoTabela::CodigosPostais, m_cpostal},
-                                                      {TipoTabela::Bancos, m_banco}};
-        for (const auto &[tipo, c] : listas) {
-            QList<ItemTabela> itens = ListaTipo(bd, tipo);
-            if (c != m_banco)
-                std::stable_sort(itens.begin(), itens.end(), [](const ItemTabela &a, const ItemTabela &b) {
-                    return TextoPT::comparar(a.designacao, b.designacao) < 0;
-                });
-            c->clear();
-            for (const ItemTabela &i : itens)
-                c->addItem(i.designacao, i.item);
-            c->setCurrentIndex(-1);
-            if (c == m_cpostal)
-                m_numPostais = int(itens.size());
-        }
-        m_cpostal->setEditText(QStringLiteral("CPostal"));
-        programa().bd.RsClientes = Recordset::open(bd, ConsultaClientes::PorCodigo, Recordset::Tipo::Snapshot);
+        carregarListas();
+        programa().bd.RsClientes = Recordset::open(bdComum(), ConsultaClientes::PorCodigo, Recordset::Tipo::Snapshot);
         actualizaContadores();
     } catch (const DbError &e) {
         dialogs().mensagem(QStringLiteral("Erro ManutClientes (Abrir): %1").arg(e.numero()));
     }
     m_pais->setCurrentIndex(0);
     m_carregada = true;
+}
+
+void ManutClientes::carregarListas()
+{
+    // Pick lists of the lookup table: zones, salespeople and postal codes sorted, banks in
+    // table order; each entry keeps its Item.
+    Database &bd = bdComum();
+    const std::pair<int, QComboBox *> listas[] = {{TipoTabela::Zonas, m_zona},
+                                                  {TipoTabela::Vendedores, m_vendedor},
+                                                  {TipoTabela::CodigosPostais, m_cpostal},
+                                                  {TipoTabela::Bancos, m_banco}};
+    for (const auto &[tipo, c] : listas) {
+        QList<ItemTabela> itens = ListaTipo(bd, tipo);
+        if (c != m_banco)
+            std::stable_sort(itens.begin(), itens.end(), [](const ItemTabela &a, const ItemTabela &b) {
+                return TextoPT::comparar(a.designacao, b.designacao) < 0;
+            });
+        c->clear();
+        for (const ItemTabela &i : itens)
+            c->addItem(i.designacao, i.item);
+        c->setCurrentIndex(-1);
+        if (c == m_cpostal)
+            m_numPostais = int(itens.size());
+    }
+    m_cpostal->setEditText(TextoPromptPostal);
+}
+
+bool ManutClientes::listasTem(const FichaCliente &f) const
+{
+    const std::pair<qint64, QComboBox *> ligacoes[] = {
+        {f.cpostal, m_cpostal}, {f.banco, m_banco}, {f.zona, m_zona}, {f.vendedor, m_vendedor}};
+    for (const auto &[item, c] : ligacoes)
+        if (item != 0 && c->findData(item) < 0)
+            return false;
+    return true;
 }
 
 void ManutClientes::actualizaContadores()
@@ -503,11 +518,15 @@ void ManutClientes::trazerParaFrente()
 FichaCliente ManutClientes::ficha() const
 {
     FichaCliente f;
-    f.codigo = m_codigo->text();
+    f.codigo = CodigoCliente(m_codigo->text());
     f.nome = m_nome->text();
     f.morada = m_morada->text();
     f.localidade = m_localidade->text();
     f.cpostal = itemEscolhido(m_cpostal);
+    // A link the lists do not hold shows blank; left so, it stays the stored link.
+    const FichaCliente &mostrada = m_guardado.ficha;
+    if (f.cpostal == 0 && m_cpostal->currentIndex() < 0 && m_cpostal->currentText() == m_textoPostalMostrado)
+        f.cpostal = mostrada.cpostal;
     f.contacto = m_contacto->text();
     f.telefone = m_telefone->text();
     f.telefax = m_telefax->text();
@@ -521,13 +540,13 @@ FichaCliente ManutClientes::ficha() const
     f.totDebito = m_totDebito->text();
     f.credito = std::max(0, m_credito->checkedId());
     f.limCredito = m_limCredito->text();
-    f.banco = itemEscolhido(m_banco);
+    f.banco = m_banco->currentIndex() < 0 ? mostrada.banco : itemEscolhido(m_banco);
     f.nconta = m_nconta->text();
     f.ncontrib = m_ncontrib->text();
     f.moeda = m_moeda->currentIndex();
     f.tipoCliente = m_tipoCliente->text();
-    f.zona = itemEscolhido(m_zona);
-    f.vendedor = itemEscolhido(m_vendedor);
+    f.zona = m_zona->currentIndex() < 0 ? mostrada.zona : itemEscolhido(m_zona);
+    f.vendedor = m_vendedor->currentIndex() < 0 ? mostrada.vendedor : itemEscolhido(m_vendedor);
     f.pais = m_pais->currentIndex();
     f.observs.ligacao.nome = m_funeNome->text();
     f.observs.ligacao.data = m_funeData->date();
@@ -634,21 +653,29 @@ void ManutClientes::ApresentaCliente()
     if (!rs || !rs->isOpen() || rs->bof() || rs->eof())
         return; // no current row: nothing to show
     try {
-        const FichaCliente f = FichaCliente::ler(*rs, dataTrabalho());
-        mostrarFicha(f);
+        // The stored row as it is now, kept for the save to tell whether it changed since.
+        const ClienteGuardado c = LerCliente(bdComum(), rs->text(QStringLiteral("Código")), dataTrabalho());
+        if (!c.existe())
+            throw DbError(ErroBD::SemRegistoActual, QStringLiteral("O cliente já não existe."));
+        // An entry added to a list by another workstation since the lists were loaded.
+        if (!listasTem(c.ficha))
+            carregarListas();
+        mostrarFicha(c.ficha);
+        m_guardado = c;
+        m_textoPostalMostrado = m_cpostal->currentText();
         // A stored client is shown: it is no longer a new one, so a save edits it.
         marcarNovo(false);
-        lerFotoCliente(f.codigo);
+        lerFotoCliente(c.ficha.codigo);
     } catch (const DbError &e) {
-        if (e.numero() != ErroBD::SemRegistoActual)
+        if (e.numero() != ErroBD::SemRegistoActual && !AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro 'ApresentaCliente' Código: %1").arg(e.numero()));
     }
 }
 
 void ManutClientes::ProcuraCodigo()
 {
-    const QString codigo = m_codigo->text();
-    if (codigo.trimmed().isEmpty())
+    const QString codigo = CodigoCliente(m_codigo->text());
+    if (codigo.isEmpty())
         return;
     bool achado = false;
     try {
@@ -716,6 +743,8 @@ void ManutClientes::Novo()
     m_moeda->setCurrentIndex(0);
     m_pais->setCurrentIndex(0);
     mostrarFoto({});
+    m_guardado = {};
+    m_textoPostalMostrado = m_cpostal->currentText();
     m_codigo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -741,36 +770,40 @@ void ManutClientes::Gravar()
     qint64 itemPostal = 0;
     try {
         Database &bd = bdComum();
-        auto rs = Recordset::open(bd, ConsultaClientes::DoCodigo, Recordset::Tipo::Dynaset, {f.codigo});
-        const bool existe = !rs->eof();
-        if (existe && m_novo) {
-            // A new client never replaces a stored one that happens to have its code.
-            dialogs().mensagem(QStringLiteral("O código %1 já pertence ao cliente %2.\nEscolha outro código.")
-                                   .arg(rs->text(QStringLiteral("Código")), rs->text(QStringLiteral("Nome"))),
-                               TituloGravar, Icone::Exclamacao);
-            return;
+        ClienteGuardado visto = m_guardado;
+        if (m_novo || !visto.existe() || TextoPT::comparar(visto.ficha.codigo, f.codigo) != 0) {
+            // Another code than the client shown: whatever is stored under it now.
+            visto = LerCliente(bd, f.codigo, dataTrabalho());
+            if (visto.existe() && m_novo) {
+                // A new client never replaces a stored one that happens to have its code.
+                dialogs().mensagem(QStringLiteral("O código %1 já pertence ao cliente %2.\nEscolha outro código.")
+                                       .arg(visto.ficha.codigo, visto.ficha.nome),
+                                   TituloGravar, Icone::Exclamacao);
+                return;
+            }
         }
-        if (existe
+        if (visto.existe()
             && dialogs().mensagem(QStringLiteral("Confirme a alteração da Ficha Cliente"), QStringLiteral("Alterar Cliente"),
                                   Icone::Pergunta, Botoes::SimNao)
                    != Resposta::Sim)
             return;
-
-        {
-            Transaction t(bd);
-            // The postal text typed is a kind-14 entry: found, or added with the client.
-            if (!textoPostal.trimmed().isEmpty())
-                itemPostal = RegistaCodigoPostal(bd, textoPostal);
-            f.cpostal = itemPostal;
-            if (existe)
-                rs->edit();
-            else
-                rs->addNew();
-            f.escrever(*rs);
-            rs->update();
-            t.commit();
+        try {
+            m_guardado = GravaCliente(bd, f, textoPostal, visto, dataTrabalho());
+        } catch (const DbError &e) {
+            if (e.numero() != ErroBD::RegistoEliminado)
+                throw;
+            // Deleted by another workstation since it was shown: written again only when asked.
+            if (dialogs().mensagem(QStringLiteral("O cliente %1 foi eliminado noutro posto de trabalho depois de "
+                                                  "ser mostrado.\nDeseja gravá-lo de novo?")
+                                       .arg(f.codigo),
+                                   TituloGravar, Icone::Pergunta, Botoes::SimNao)
+                != Resposta::Sim)
+                return;
+            m_guardado = GravaCliente(bd, f, textoPostal, LerCliente(bd, f.codigo, dataTrabalho()), dataTrabalho());
         }
-        rs.reset();
+        itemPostal = m_guardado.ficha.cpostal;
+        f.codigo = m_guardado.ficha.codigo;
+        porTexto(m_codigo, f.codigo);
     } catch (const DbError &e) {
         if (!AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutClientes\nRotina: Bot_grava").arg(e.numero()),
@@ -785,7 +818,9 @@ void ManutClientes::Gravar()
             ++pos;
         m_cpostal->insertItem(pos, textoPostal, itemPostal);
     }
-    seleccionarPostal(itemPostal, textoPostal);
+    if (itemPostal != 0)
+        seleccionarPostal(itemPostal, textoPostal);
+    m_textoPostalMostrado = m_cpostal->currentText();
     marcarNovo(false);
 
     CicloBasesDados();
@@ -832,19 +867,18 @@ void ManutClientes::Eliminar()
         != Resposta::Sim)
         return; // nothing changes
     try {
-        Database &bd = bdComum();
-        Transaction t(bd);
-        bd.exec(QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {codigo});
-        if (bd.changes() == 0) {
+        const ClienteGuardado visto =
+            TextoPT::comparar(m_guardado.ficha.codigo, CodigoCliente(codigo)) == 0 ? m_guardado : ClienteGuardado{};
+        if (!EliminaCliente(bdComum(), codigo, visto)) {
             dialogs().mensagem(QStringLiteral("Não encontrei o Cliente %1").arg(codigo), TituloEliminar);
             return;
         }
-        t.commit();
     } catch (const DbError &e) {
         if (!AvisaSeBloqueado(e.numero()) && e.numero() != ErroBD::SemRegistoActual)
             dialogs().mensagem(QStringLiteral("Erro ManutClientes (Eliminar): %1").arg(e.numero()));
         return;
     }
+    m_guardado = {};
     CicloBasesDados();
     actualizaContadores();
     Recordset *rs = programa().bd.RsClientes.get();

@@ -67,6 +67,8 @@ protected:
 private:
     void montar();
     void carregar();
+    void carregarListas();
+    bool listasTem(const FichaCliente &f) const;
     void actualizaContadores();
     void mostrarFoto(const QImage &img);
     void lerFotoCliente(const QString &codigo);
@@ -81,6 +83,8 @@ private:
     QString m_tagCodigo;  // the code last shown by navigation
     int m_numPostais = 0; // postal entries loaded with the window
     QImage m_foto;
+    ClienteGuardado m_guardado;   // the stored client shown; not read for a new one
+    QString m_textoPostalMostrado; // what the postal box showed with it
 
     QGroupBox *m_painelCodigo = nullptr; // Painel(1)
     QLineEdit *m_codigo = nullptr;

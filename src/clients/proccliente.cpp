@@ -21,29 +21,37 @@ QString padrao(const QString &texto)
     return PadraoProcura(texto);
 }
 
-std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
+LeituraProcura leitura(Database &bd, Campo campo, const QString &texto)
 {
-    QString coluna = QStringLiteral("Nome");
-    QString ordem = QStringLiteral("Nome");
+    LeituraProcura::Definicao d;
+    d.tabela = QStringLiteral("Clientes");
+    d.coluna = QStringLiteral("Nome");
+    d.ordem = QStringList{QStringLiteral("Nome"), QStringLiteral("Código")};
     switch (campo) {
     case Campo::Codigo:
-        coluna = ordem = QStringLiteral("Código");
+        d.coluna = QStringLiteral("Código");
+        d.ordem = QStringList{QStringLiteral("Código")};
         break;
     case Campo::Nome:
+        d.indice = QStringLiteral("Clientes_Procura");
         break;
     case Campo::Telemovel:
-        coluna = QStringLiteral("Telemóvel");
+        d.coluna = QStringLiteral("Telemóvel");
         break;
     case Campo::NIF:
-        coluna = QStringLiteral("NIF");
+        d.coluna = QStringLiteral("NIF");
         break;
     }
-    Statement st = bd.prepare(QStringLiteral("SELECT Código, Nome FROM Clientes WHERE RTRIM(%1) LIKE ? ORDER BY %2, Código")
-                                  .arg(coluna, ordem));
-    st.bind(1, padrao(texto));
+    return LeituraProcura(bd, d, padrao(texto));
+}
+
+std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
+{
+    LeituraProcura l = leitura(bd, campo, texto);
     std::vector<Linha> r;
-    while (st.step())
-        r.push_back({st.column(0).toString(), st.column(1).toString()});
+    while (!l.fim())
+        for (LeituraProcura::Linha &linha : l.proximas(2000))
+            r.push_back({std::move(linha.codigo), std::move(linha.nome)});
     return r;
 }
 

@@ -7,6 +7,7 @@
 // finds the client whatever query the shared cursor held.
 
 #include "core/dialogoprocura.h"
+#include "core/leituraprocura.h"
 
 #include <QString>
 #include <vector>
@@ -29,6 +30,9 @@ QString padrao(const QString &texto);
 // Clients whose field matches, by code for Codigo and by name for the others. The pattern is a
 // bound value, so apostrophes are searched as typed. Throws DbError.
 std::vector<Linha> procurar(Database &bdComum, Campo campo, const QString &texto);
+// The same search read a window at a time, as the dialog's grid shows it (names through the
+// file's name index).
+LeituraProcura leitura(Database &bdComum, Campo campo, const QString &texto);
 }
 
 class ProcCliente : public DialogoProcura {

@@ -455,7 +455,7 @@ void Base::mostrarAcerca()
 QStringList Base::copiarParaSeg()
 {
     const QString pasta = programa().PastaDados;
-    const QDir seg(QDir(pasta).filePath(QStringLiteral("seg")));
+    const QString seg = Caminhos::naPasta(pasta, QStringLiteral("seg"));
     QStringList falhas;
     for (const FicheiroSeguranca &f : ficheirosSeguranca()) {
         const auto origem = Caminhos::encontrarFicheiro(pasta, f.nome);
@@ -465,7 +465,7 @@ QStringList Base::copiarParaSeg()
             continue;
         }
         // Copied beside the older copy first, so that a copy that fails keeps the older one whole.
-        const QString destino = seg.filePath(f.nome);
+        const QString destino = Caminhos::naPasta(seg, f.nome);
         const QString novo = destino + QStringLiteral(".novo");
         QFile::remove(novo);
         QFile fonte(*origem);
@@ -493,7 +493,7 @@ void Base::segurancaOuReposicao(bool reposicao)
                            Botoes::SimNao) != Resposta::Sim)
         return;
     Programa &p = programa();
-    QDir(p.PastaDados).mkpath(QStringLiteral("seg")); // a folder that cannot be made fails every copy below
+    QDir().mkpath(Caminhos::naPasta(p.PastaDados, QStringLiteral("seg"))); // a folder that cannot be made fails every copy below
     AbreBasesDados(0);
     const QStringList falhas = copiarParaSeg();
     if (!falhas.isEmpty())

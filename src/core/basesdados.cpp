@@ -7,6 +7,8 @@
 #include "platform/launcher.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QFile>
 #include <functional>
 
@@ -33,9 +35,24 @@ void terminar()
     appExit().terminar(1);
 }
 
-void tratarFalha(int numero)
+// The reopen of the cycle never ends the program: the windows keep what the operator typed, and
+// the next operation that needs a database says so again.
+void avisarReabertura(int numero)
+{
+    dialogs().mensagem(QStringLiteral("Não foi possível reabrir as bases de dados (erro %1): outro programa está a "
+                                      "utilizá-las.\nAs janelas continuam abertas com o que mostram; o que foi gravado "
+                                      "está gravado. Aguarde uns segundos e tente a operação novamente.")
+                           .arg(numero),
+                       TituloAbertura, Icone::Exclamacao);
+}
+
+void tratarFalha(int numero, quint8 modo)
 {
     Programa &p = programa();
+    if (modo == 2 && numero != ErroBD::Danificada) {
+        avisarReabertura(numero);
+        return;
+    }
     if (numero == ErroBD::Exclusiva) {
         dialogs().mensagem(QStringLiteral("As bases de dados foram abertas pelo Access em exclusividade\n"
                                           "Terá que encerrar a base de dados no Access para o programa funcionar correctamente."),
@@ -64,7 +81,7 @@ void tratarFalha(int numero)
 }
 
 // Runs one statement of the open or close under the failure rules; false stops the routine.
-bool passo(const std::function<void()> &f)
+bool passo(const std::function<void()> &f, quint8 modo)
 {
     int numero = 0;
     try {
@@ -77,7 +94,7 @@ bool passo(const std::function<void()> &f)
     }
     if (ignorado(numero))
         return true;
-    tratarFalha(numero);
+    tratarFalha(numero, modo);
     return false;
 }
 
@@ -90,6 +107,8 @@ void abrirCursor(std::unique_ptr<Recordset> &rs, const std::unique_ptr<Database>
 {
     if (!bd)
         throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+    // Another program's write may still hold the file for a while: wait as opening does.
+    EsperaLonga espera(*bd);
     rs = Recordset::open(*bd, sql, Recordset::Tipo::Snapshot);
 }
 
@@ -107,7 +126,7 @@ void lerConfig()
     programa().dadosConfig = std::make_unique<DadosConfig>(*lido);
 }
 
-void abrir()
+void abrir(quint8 modo)
 {
     BasesDados &b = programa().bd;
     const std::function<void()> passos[] = {
@@ -124,7 +143,7 @@ void abrir()
         [&] { lerConfig(); },
     };
     for (const auto &f : passos)
-        if (!passo(f))
+        if (!passo(f, modo))
             return;
 }
 
@@ -156,10 +175,25 @@ void fechar()
 
 } // namespace
 
+namespace {
+// A long wait for another program's write shows the wait cursor until it ends.
+void mostrarEspera(bool aEsperar)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (aEsperar)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+} // namespace
+
 void AbreBasesDados(quint8 modo)
 {
+    if (!Database::aoEsperar)
+        Database::aoEsperar = &mostrarEspera;
     if (modo == 1 || modo == 2)
-        abrir();
+        abrir(modo);
     else
         fechar();
 }

@@ -4,8 +4,10 @@
 
 #include <QtGlobal>
 
-// Mode 1 (start) and 2 (reopen) open everything; any other value closes everything.
-// Every failure is handled here: a message, and where the program cannot go on, its end.
+// Mode 1 (start) and 2 (reopen) open everything; any other value closes everything. A database
+// another program is writing is waited for (Database::esperaAbertura(), with the wait cursor
+// after a second). Every failure is handled here: a message, and at start, where the program
+// cannot go on, its end; a reopen that fails says so and leaves the windows open.
 void AbreBasesDados(quint8 modo);
 
 // Lets pending window events run before shared data is read again. SQLite keeps no cache

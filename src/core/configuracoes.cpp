@@ -602,7 +602,14 @@ bool Configuracoes::gravar()
     novo.marcaGravacao();
 
     const QString pasta = programa().PastaDados;
-    QString erro;
+    // Neither file is written while either cannot hold what it would be given.
+    QString erro = novo.recusa(DadosConfig::caminhoFicheiro(pasta));
+    if (erro.isEmpty())
+        erro = PagPrinter::recusa(pasta, m_impressoraPagelas->text());
+    if (!erro.isEmpty()) {
+        dialogs().mensagem(PrefixoGravar + erro, {}, Icone::Critico);
+        return false;
+    }
     if (!novo.gravar(DadosConfig::caminhoFicheiro(pasta), &erro)) {
         dialogs().mensagem(PrefixoGravar + erro, {}, Icone::Critico);
         return false;
@@ -635,9 +642,10 @@ void Configuracoes::contaPropria(bool marcada)
                              QStringLiteral("HostText"), QStringLiteral("FolderText")};
     QString valores[4];
     if (marcada) {
-        valores[0] = AlojamentoProprio::Utilizador;
-        valores[1] = AlojamentoProprio::Palavra;
-        valores[2] = AlojamentoProprio::Servidor;
+        const ContaAlojamento c = AlojamentoProprio::conta();
+        valores[0] = c.utilizador;
+        valores[1] = c.palavra;
+        valores[2] = c.servidor;
         valores[3] = programa().Subdomínio.trimmed();
     } else {
         // The stored account, not what the boxes held before the box was ticked.

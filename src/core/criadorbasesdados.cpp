@@ -1,4 +1,5 @@
 #include "core/criadorbasesdados.h"
+#include "platform/caminhos.h"
 
 #include "core/programa.h"
 #include "core/supervisor.h"
@@ -12,6 +13,7 @@ namespace {
 const QString PastaEsquema = QStringLiteral("schema");
 const QString PastaPrimeiras = QStringLiteral("first-rows");
 const QString PastaDemo = QStringLiteral("demo");
+const QString PastaIndices = QStringLiteral("indices");
 }
 
 const std::vector<CriadorBasesDados::Base> &CriadorBasesDados::bases()
@@ -44,7 +46,8 @@ QStringList CriadorBasesDados::ficheiros() const
     QStringList lista;
     const QDir pasta(m_pastaPrograma);
     for (const Base &b : bases())
-        lista << QDir::cleanPath(pasta.absoluteFilePath(b.ficheiro));
+        // An existing file under another letter case is the same database.
+        lista << QDir::cleanPath(Caminhos::naPasta(pasta.absolutePath(), b.ficheiro));
     return lista;
 }
 
@@ -95,13 +98,14 @@ bool CriadorBasesDados::criar()
                          .arg(QDir::toNativeSeparators(m_pastaDados), PastaDemo));
 
     // Every script is read before the first file is made, so a missing one creates nothing.
-    struct Guioes { QString esquema, primeiras, demo; };
+    struct Guioes { QString esquema, primeiras, demo, indices; };
     std::vector<Guioes> guioes;
     for (const Base &b : bases()) {
         Guioes g;
         if (!lerGuiao(dados.filePath(PastaEsquema + u'/' + b.guiao), true, g.esquema)
             || !lerGuiao(dados.filePath(PastaPrimeiras + u'/' + b.guiao), false, g.primeiras)
-            || (m_demo && !lerGuiao(dados.filePath(PastaDemo + u'/' + b.guiao), false, g.demo)))
+            || (m_demo && !lerGuiao(dados.filePath(PastaDemo + u'/' + b.guiao), false, g.demo))
+            || !lerGuiao(dados.filePath(PastaIndices + u'/' + b.guiao), false, g.indices))
             return falha(m_erro);
         guioes.push_back(std::move(g));
     }
@@ -137,6 +141,11 @@ bool CriadorBasesDados::criar()
                     fase = PastaDemo;
                     db->execScript(g.demo);
                 }
+                // After the rows, so the search indexes and counters are built from them at once.
+                if (!g.indices.isEmpty()) {
+                    fase = PastaIndices;
+                    db->execScript(g.indices);
+                }
                 if (b.ficheiro == FicheiroBD::Config) {
                     fase.clear();
                     Supervisor::gravarCodigo(*db, m_codigoSupervisor);
@@ -155,5 +164,33 @@ bool CriadorBasesDados::criar()
         }
     }
     m_criados.clear();
+    return true;
+}
+
+bool CriadorBasesDados::reconstruirIndices()
+{
+    m_erro.clear();
+    m_criados.clear();
+    const QDir dados(m_pastaDados);
+    const QStringList caminhos = ficheiros();
+    for (size_t i = 0; i < bases().size(); ++i) {
+        const Base &b = bases()[i];
+        QString guiao;
+        if (!lerGuiao(dados.filePath(PastaIndices + u'/' + b.guiao), false, guiao))
+            return false;
+        if (guiao.isEmpty())
+            continue;
+        try {
+            auto db = Database::open(caminhos[int(i)]);
+            Transaction t(*db);
+            db->execScript(guiao);
+            t.commit();
+        } catch (const DbError &e) {
+            m_erro = QStringLiteral("Erro ao reconstruir os índices de '%1': %2 (erro %3).")
+                         .arg(QDir::toNativeSeparators(caminhos[int(i)]), e.texto())
+                         .arg(e.numero());
+            return false;
+        }
+    }
     return true;
 }

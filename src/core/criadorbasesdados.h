@@ -1,7 +1,8 @@
 #pragma once
 // Makes the four database files of a new program folder from the SQL scripts of the data
-// folder: schema/<name>.sql, then first-rows/<name>.sql and, for a demonstration folder,
-// demo/<name>.sql. The program itself never creates a database (a missing file is its start-up
+// folder: schema/<name>.sql, then first-rows/<name>.sql, for a demonstration folder
+// demo/<name>.sql, and last indices/<name>.sql (the search indexes and record counters, with the
+// triggers that keep them in step). The program itself never creates a database (a missing file is its start-up
 // error), so this is the one place where they are made, and it never replaces an existing one.
 
 #include <QString>
@@ -29,6 +30,11 @@ public:
     // files that were there before are never touched.
     bool criar();
     const QString &erro() const { return m_erro; }
+
+    // Runs indices/<name>.sql again on the existing files: builds the search indexes, record
+    // counters and their triggers of a folder made before them, or rebuilds them from the tables.
+    // Each file in one transaction; false with erro() set at the first failure.
+    bool reconstruirIndices();
 
     QStringList ficheiros() const; // the four files' full paths
 

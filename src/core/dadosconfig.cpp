@@ -210,18 +210,24 @@ std::optional<DadosConfig> DadosConfig::ler(const QString &caminho, QString *err
     return deBytes(registo);
 }
 
-bool DadosConfig::gravar(const QString &caminho, QString *erro) const
+QString DadosConfig::recusa(const QString &caminho) const
 {
     for (const auto &c : kCampos) {
         if (c.tipo != TipoCampo::Texto)
             continue;
-        const QString recusa = Cp1252::recusa(QString::fromUtf8(c.nome), valor(c).toString(),
-                                              QFileInfo(caminho).fileName());
-        if (!recusa.isEmpty()) {
-            if (erro)
-                *erro = recusa;
-            return false;
-        }
+        const QString r = Cp1252::recusa(QString::fromUtf8(c.nome), valor(c).toString(), QFileInfo(caminho).fileName());
+        if (!r.isEmpty())
+            return r;
+    }
+    return {};
+}
+
+bool DadosConfig::gravar(const QString &caminho, QString *erro) const
+{
+    if (const QString r = recusa(caminho); !r.isEmpty()) {
+        if (erro)
+            *erro = r;
+        return false;
     }
     // Whatever follows record 1 is kept: the whole file is rewritten with the new record in front.
     QByteArray conteudo;

@@ -86,7 +86,12 @@ public:
     // another workstation reading at the same moment sees either the old or the new record.
     // Only where the folder takes no new file is record 1 written in place. A missing file is
     // created. False with a message in `erro` on failure.
+    // A text the code page cannot hold is refused before anything is written, with the message
+    // recusa() gives.
     bool gravar(const QString &caminho, QString *erro = nullptr) const;
+    // Empty when every text fits the code page; else the message naming the first field and
+    // character that do not.
+    QString recusa(const QString &caminho) const;
 
     // What every save of the settings does besides copying the controls.
     void marcaGravacao();

@@ -8,6 +8,8 @@
 #include "platform/printerpage.h"
 #include "platform/scanner.h"
 
+#include <QFile>
+
 namespace {
 
 Definicoes *g_definicoes = nullptr;
@@ -73,4 +75,30 @@ QString DefinicoesGravadas::impressoraPagelas() const
 QString DefinicoesGravadas::scanner() const
 {
     return Scanner::escolhido();
+}
+
+ContaAlojamento AlojamentoProprio::conta()
+{
+    ContaAlojamento c;
+    const auto caminho = Caminhos::encontrarFicheiro(programa().PastaDados, Ficheiro);
+    QFile f(caminho.value_or(QString()));
+    if (!caminho || !f.open(QIODevice::ReadOnly))
+        return c;
+    for (const QByteArray &bruta : f.readAll().split('\n')) {
+        const QString linha = QString::fromUtf8(bruta).trimmed();
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (linha.startsWith(QLatin1Char(';')) || linha.startsWith(QLatin1Char('#')) || igual < 1)
+            continue;
+        const QString chave = linha.left(igual).trimmed();
+        const QString valor = linha.mid(igual + 1).trimmed();
+        if (chave.compare(u"Utilizador", Qt::CaseInsensitive) == 0)
+            c.utilizador = valor;
+        else if (chave.compare(u"Palavra", Qt::CaseInsensitive) == 0)
+            c.palavra = valor;
+        else if (chave.compare(u"Servidor", Qt::CaseInsensitive) == 0)
+            c.servidor = valor;
+        else if (chave.compare(u"ServidorMissas", Qt::CaseInsensitive) == 0)
+            c.servidorMissas = valor;
+    }
+    return c;
 }

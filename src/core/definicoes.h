@@ -49,12 +49,23 @@ public:
     QString scanner() const override;
 };
 
-// The built-in hosting account the agencies may publish through (SubdominioProprio), and the
-// public obituary portals offered beside it. Each value fits its box (25 characters).
+// The built-in hosting account the agencies may publish through (SubdominioProprio): installation
+// data, kept beside the settings in the program folder's "alojamento.ini" — lines "Chave=valor"
+// in UTF-8 (Utilizador, Palavra, Servidor: what ticking the box puts in the settings' FTP boxes;
+// ServidorMissas: the publishing host the mass-notice window sends to); lines starting with ";"
+// or "#" are notes. Each value fits its box (25 characters).
+struct ContaAlojamento {
+    QString utilizador;
+    QString palavra;
+    QString servidor;
+    QString servidorMissas;
+};
+
+// And the public obituary portals offered beside it.
 namespace AlojamentoProprio {
-inline const QString Utilizador = QStringLiteral("rw415263");
-inline const QString Palavra = QStringLiteral("wrTqPM#4");
-inline const QString Servidor = QStringLiteral("ftp.alojamento.example");
+inline const QString Ficheiro = QStringLiteral("alojamento.ini");
+// Read from the program folder at every call; empty values when the file or a line is missing.
+ContaAlojamento conta();
 // The sample address in the caption of SubdominioProprio.
 inline const QString Exemplo = QStringLiteral("www.sua-agencia.alojamento.example");
 inline const QString Portais[3] = {QStringLiteral("necrologia-1.example"), QStringLiteral("necrologia-2.example"),

@@ -1,12 +1,14 @@
 #pragma once
 // Hands a list grid to the operator's office programs so that a listing can be edited, saved or
-// printed there: a new spreadsheet (.xlsx), or a table in a new text document (.docx or .odt).
+// printed there: a new spreadsheet (.xlsx) here, or a table in a new text document (.docx or
+// .odt, documents/exportaword.h, where the program's one Word writer lives).
 // Each export is a new file in the program folder's "exportações" (the system's temporary folder
 // when there is no program folder), opened at once with the desktop's default program for it;
 // the program keeps no link to it afterwards.
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -34,8 +36,6 @@ private:
     std::vector<QStringList> m_linhas;
 };
 
-enum class FormatoDocumento { Docx, Odt };
-
 namespace ExportaGrelha {
 
 // The file writers. Each returns the empty text when the file was written, else the reason in
@@ -47,11 +47,6 @@ namespace ExportaGrelha {
 // ("007") among them, stays the exact text. Every column holding some text gets the width that
 // shows its longest text in full.
 QString escreverXlsx(const TabelaTextos &tabela, const QString &caminho);
-// A one-table document, A4 portrait: row 0 is the title row (bold on a coloured ground, repeated
-// on every page), the columns share the width between the margins; line breaks and tabs inside a
-// cell stay inside it.
-QString escreverDocx(const TabelaTextos &tabela, const QString &caminho);
-QString escreverOdt(const TabelaTextos &tabela, const QString &caminho);
 
 // The width (the spreadsheet's character units) of a column that shows these texts in full, as
 // the spreadsheet's own fitting would give for its default font; 0 when every text is empty.
@@ -63,6 +58,12 @@ QString pasta();
 // with " (2)", " (3)", ... when that name is taken.
 QString novoCaminho(const QString &pasta, const QString &nome, const QString &extensao);
 
+// Writes the grid with `escrever` into a new file of `pasta` named after `nome` and hands it to
+// the desktop; as ExportaExcel below. `destino` completes "Não foi possível exportar a grelha
+// para ..." ("a folha de cálculo", "o documento").
+QString exportar(const TabelaTextos &tabela, const QString &nome, const QString &extensao, const QString &destino,
+                 const std::function<QString(const TabelaTextos &, const QString &)> &escrever);
+
 } // namespace ExportaGrelha
 
 // The grid to a new spreadsheet, then opened. Returns the file written, or "" when none was
@@ -70,9 +71,3 @@ QString novoCaminho(const QString &pasta, const QString &nome, const QString &ex
 // empty). A file that was written but could not be opened is kept and named in the message.
 QString ExportaExcel(const QTableWidget *grelha, const QString &nome = {});
 QString ExportaExcel(const TabelaTextos &tabela, const QString &nome = {});
-
-// The grid to a table in a new text document, then opened; as ExportaExcel.
-QString ExportaWord(const QTableWidget *grelha, FormatoDocumento formato = FormatoDocumento::Docx,
-                    const QString &nome = {});
-QString ExportaWord(const TabelaTextos &tabela, FormatoDocumento formato = FormatoDocumento::Docx,
-                    const QString &nome = {});

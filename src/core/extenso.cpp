@@ -91,7 +91,6 @@ QString ValorPorExtenso(Dinheiro valor)
     QList<Grupo> grupos;
     if (bilioes)
         grupos.append({CentenasPorExtenso(bilioes) + (bilioes == 1 ? QStringLiteral(" bilião") : QStringLiteral(" biliões")), bilioes});
-    if (milhoes)
     if (milhoes) {
         QList<Grupo> deMilhoes;
         juntaMilhares(deMilhoes, milhoes);

@@ -32,11 +32,14 @@ std::optional<QString> PagPrinter::ler(const QString &pastaDados)
     return texto.section(u',', 0, 0).trimmed();
 }
 
+QString PagPrinter::recusa(const QString &pastaDados, const QString &impressora)
+{
+    return Cp1252::recusa(QStringLiteral("Impressora"), impressora, QFileInfo(caminhoFicheiro(pastaDados)).fileName());
+}
+
 bool PagPrinter::gravar(const QString &pastaDados, const QString &impressora, QString *erro)
 {
-    const QString recusa = Cp1252::recusa(QStringLiteral("Impressora"), impressora,
-                                          QFileInfo(caminhoFicheiro(pastaDados)).fileName());
-    if (!recusa.isEmpty()) {
+    if (const QString recusa = PagPrinter::recusa(pastaDados, impressora); !recusa.isEmpty()) {
         if (erro)
             *erro = recusa;
         return false;

@@ -1,4 +1,5 @@
 #include "documents/condolencias.h"
+#include "platform/caminhos.h"
 
 #include "platform/cp1252.h"
 #include "platform/printerpage.h"
@@ -20,7 +21,7 @@ constexpr double MargemDireita = 900;
 constexpr double MargemTopo = 600;
 constexpr double MargemFundo = 1440;
 
-QString caminho(const QString &pastaDados) { return pastaDados + QLatin1Char('/') + Condolencias::FicheiroIni; }
+QString caminho(const QString &pastaDados) { return Caminhos::naPasta(pastaDados, Condolencias::FicheiroIni); }
 
 } // namespace
 
@@ -56,6 +57,13 @@ QString Condolencias::lerIni(const QString &pastaDados)
 
 bool Condolencias::gravarIni(const QString &pastaDados, const QString &texto, QString *erro)
 {
+    // A name written with "?" in place of a letter would name no file: refused, the old line stays.
+    const QString recusa = Cp1252::recusa(QStringLiteral("NomeTexto"), texto, FicheiroIni);
+    if (!recusa.isEmpty()) {
+        if (erro)
+            *erro = recusa;
+        return false;
+    }
     QSaveFile f(caminho(pastaDados));
     if (!f.open(QIODevice::WriteOnly) || f.write(Cp1252::codifica(texto) + "\r\n") < 0 || !f.commit()) {
         if (erro)

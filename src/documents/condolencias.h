@@ -30,7 +30,8 @@ const QList<ModeloCondolencias> &modelos();
 // The one line of condol.ini: blanks around dropped, the rest kept whole (commas included);
 // a value in double quotes loses them. A missing or empty file reads as "".
 QString lerIni(const QString &pastaDados);
-// Writes the line in Windows-1252 ended by CR LF, replacing the file; false with the reason.
+// Writes the line in Windows-1252 ended by CR LF, replacing the file (found whatever its letter
+// case); false with the reason, also for a name the code page cannot hold (nothing is written).
 bool gravarIni(const QString &pastaDados, const QString &caminho, QString *erro = nullptr);
 
 // The number of sheets typed: a whole number of 0 or more; none for anything else.

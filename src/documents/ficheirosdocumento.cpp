@@ -10,29 +10,50 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-FormatoFicheiro GetFileFormat(const QString &nome, bool pdfA)
+FormatoFicheiro GetFileFormat(const QString &nome, bool pdfA, const QByteArray &conteudo)
 {
     const QString n = nome.toUpper();
-    FormatoFicheiro f;
-    if (n.endsWith(QLatin1String("TXM")))
+    const QString fim3 = n.right(3), fim4 = n.right(4);
+    // The first end that matches decides, in this order.
+    if (fim3 == QLatin1String("TXM"))
         return {FormatoDocumento::Proprio, 30};
-    if (n.endsWith(QLatin1String("TXW")))
+    if (fim3 == QLatin1String("TXW"))
         return {FormatoDocumento::Proprio, 2};
-    if (n.endsWith(QLatin1String("RTF")))
-        f.codigo = FormatoDocumento::Rtf;
-    else if (n.endsWith(QLatin1String("HTML")) || n.endsWith(QLatin1String("HTM")))
-        f.codigo = FormatoDocumento::Html;
-    else if (n.endsWith(QLatin1String("DOCX")))
-        f.codigo = FormatoDocumento::Docx;
-    else if (n.endsWith(QLatin1String("DOC")))
-        f.codigo = FormatoDocumento::Word97;
-    else if (n.endsWith(QLatin1String("XML")))
-        f.codigo = FormatoDocumento::Xml;
-    else if (n.endsWith(QLatin1String("CSS")))
-        f.codigo = FormatoDocumento::Css;
-    else if (n.endsWith(QLatin1String("PDF")))
-        f.codigo = pdfA ? FormatoDocumento::PdfA : FormatoDocumento::Pdf;
-    return f;
+    if (fim3 == QLatin1String("RTF"))
+        return {FormatoDocumento::Rtf, 0};
+    if (fim4 == QLatin1String("HTML") || fim3 == QLatin1String("HTM"))
+        return {FormatoDocumento::Html, 0};
+    if (fim3 == QLatin1String("DOC"))
+        return {FormatoDocumento::Word97, 0};
+    if (fim3 == QLatin1String("XML"))
+        return {FormatoDocumento::Xml, 0};
+    if (fim3 == QLatin1String("CSS"))
+        return {FormatoDocumento::Css, 0};
+    if (fim3 == QLatin1String("PDF"))
+        return {pdfA ? FormatoDocumento::PdfA : FormatoDocumento::Pdf, 0};
+    if (fim4 == QLatin1String("DOCX"))
+        return {FormatoDocumento::Docx, 0};
+    // A text name is plain text whatever it holds; only a name that says nothing is read.
+    if (fim3 != QLatin1String("TXT"))
+        if (const int c = FormatoPeloConteudo(conteudo))
+            return {c, 0};
+    return {FormatoDocumento::Texto, 0};
+}
+
+int FormatoPeloConteudo(const QByteArray &conteudo)
+{
+    // An RTF file may start with blanks or a byte-order mark before its opening group.
+    QByteArray inicio = conteudo.left(64);
+    if (inicio.startsWith("\xEF\xBB\xBF"))
+        inicio.remove(0, 3);
+    if (inicio.trimmed().startsWith("{\\rtf"))
+        return FormatoDocumento::Rtf;
+    if (conteudo.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return FormatoDocumento::Word97;
+    // A zip whose entries name the Word document part (names are in the clear in the headers).
+    if (conteudo.startsWith("PK\x03\x04") && conteudo.contains("word/"))
+        return FormatoDocumento::Docx;
+    return 0;
 }
 
 bool carregarDocumento(Documento &doc, const QString &ficheiro, int codigo, int offset, QString *erro)

@@ -2,6 +2,7 @@
 // Document files: the format of a name, and loading and saving a Documento in every format of
 // the word processor. Formats by the editor's codes.
 
+#include <QByteArray>
 #include <QString>
 
 class Documento;
@@ -24,12 +25,22 @@ enum Codigo {
 
 struct FormatoFicheiro {
     int codigo = FormatoDocumento::Texto;
-    int offset = 0; // where the document starts in a file of the own format (30 .txm, 2 .txw)
+    // Where the document starts in a file of the own format: 30 for a name ending in TXM, 2 for
+    // TXW, else 0. The word processor keeps it as `LoadOffset` only when the code is 3, so the
+    // last TXM/TXW name classified decides it.
+    int offset = 0;
+    bool operator==(const FormatoFicheiro &) const = default;
 };
 
-// The format of a file by its name (and by its content when the name says nothing or a .doc is
-// really RTF or DOCX). `pdfA` chooses 14 over 12 for ".pdf".
-FormatoFicheiro GetFileFormat(const QString &nome, bool pdfA = false);
+// The format of `nome` by the upper-cased end of the name, in the editor's order (no dot needed:
+// "relatoriodoc" is a Word 97-2003 name). `pdfA` (the editor's PDF-variant setting reads 2)
+// turns a PDF name into PDF/A. Only where the name says nothing (it would be plain text, and
+// does not end in TXT) is `conteudo`, the file's first bytes when given, looked at.
+FormatoFicheiro GetFileFormat(const QString &nome, bool pdfA = false, const QByteArray &conteudo = {});
+
+// What a file's bytes are, whatever its name: RTF, Word (a zip holding word/document.xml),
+// Word 97-2003 (a compound file), or 0 when the bytes say nothing sure.
+int FormatoPeloConteudo(const QByteArray &conteudo);
 
 // Reads a file into `doc`; false with a Portuguese message in `erro`. `doc` is changed only on
 // success (the reader fills a new Documento and swaps it in).

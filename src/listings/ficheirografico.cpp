@@ -1,4 +1,5 @@
 #include "listings/ficheirografico.h"
+#include "platform/caminhos.h"
 
 #include "core/programa.h"
 #include "platform/cp1252.h"
@@ -98,7 +99,7 @@ namespace FicheiroGrafico {
 
 QString caminho()
 {
-    return QDir(programa().PastaDados).filePath(Nome);
+    return Caminhos::naPasta(programa().PastaDados, Nome);
 }
 
 QByteArray codificar(const DadosGrafico &d)

@@ -1,6 +1,6 @@
 #include "listings/listagensfune.h"
 
-#include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -540,7 +540,7 @@ void ListagensFune::Exportar(int indice)
     if (indice == 0)
         ExportaExcel(m_listagem, QStringLiteral("Listagem"));
     else
-        ExportaWord(m_listagem, FormatoDocumento::Docx, QStringLiteral("Listagem"));
+        ExportaWord(m_listagem, FormatoExportacao::Docx, QStringLiteral("Listagem"));
 }
 
 void ListagensFune::Sair()

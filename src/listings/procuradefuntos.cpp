@@ -1,5 +1,6 @@
 #include "listings/procuradefuntos.h"
 
+#include "core/leituraprocura.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
 #include "platform/database.h"
@@ -56,14 +57,29 @@ QString ProcuraDefuntos::consulta(int k)
     return QStringLiteral("SELECT Código, Nome FROM Defuntos WHERE RTRIM(%1) LIKE ?").arg(tipo(k).campo) + ordem;
 }
 
+LeituraProcura ProcuraDefuntos::leitura(Database &bd, int k, const QString &texto)
+{
+    k = tipoValido(k);
+    LeituraProcura::Definicao d;
+    d.tabela = QStringLiteral("Defuntos");
+    d.coluna = tipo(k).campo;
+    if (k == 1) {
+        d.ordem = QStringList{CampoCodigo};
+    } else {
+        d.ordem = QStringList{QStringLiteral("Nome"), CampoCodigo};
+        d.indice = QStringLiteral("Defuntos_Procura");
+    }
+    return LeituraProcura(bd, d, padrao(texto));
+}
+
 ProcuraDefuntos::Resultado ProcuraDefuntos::procurar(Database &bd, int k, const QString &texto)
 {
     Resultado r;
     try {
-        Statement st = bd.prepare(consulta(k));
-        st.bind(1, padrao(texto));
-        while (st.step())
-            r.linhas.push_back({st.column(0).toString(), st.column(1).toString()});
+        LeituraProcura l = leitura(bd, k, texto);
+        while (!l.fim())
+            for (LeituraProcura::Linha &linha : l.proximas(2000))
+                r.linhas.push_back({std::move(linha.codigo), std::move(linha.nome)});
     } catch (const DbError &e) {
         r.erro = e.numero();
     }

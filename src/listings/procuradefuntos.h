@@ -3,6 +3,8 @@
 // the typed text, the query (the text always bound, never written into the SQL), the rows of
 // code and name for the grid, and the positioning of the shared cursor on a picked code.
 
+#include "core/leituraprocura.h"
+
 #include <QString>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
     // Runs the search of kind k for the typed text on the process database. A failure stops
     // the reading: the rows read before it are kept and `erro` says why.
     static Resultado procurar(Database &bd, int k, const QString &texto);
+    // The same search read a window at a time, as the dialog's grid shows it: the rows and order
+    // of consulta(k) (name searches through the file's name index).
+    static LeituraProcura leitura(Database &bd, int k, const QString &texto);
 
     enum class Escolha {
         Escolhido,      // RsDefuntos is on the process and RegistoEscolhido is 1

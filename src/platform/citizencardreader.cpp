@@ -144,9 +144,10 @@ QString CitizenCardReader::SavePhoto(const QString &pasta)
             throw ErroCartao(ErroCartao::SemFoto, QStringLiteral("A foto do cartão está danificada."));
         dados = *r;
     } else if (!m_fotoFicheiro.isEmpty()) {
-        QString caminho = m_fotoFicheiro;
-        if (QFileInfo(caminho).isRelative())
-            caminho = QFileInfo(m_ficheiro).absoluteDir().filePath(caminho);
+        // Named as on Windows, maybe: found whatever its separators and letter case.
+        const QString pastaCartao = QFileInfo(m_ficheiro).absolutePath();
+        const QString caminho = Caminhos::resolverCaminho(m_fotoFicheiro, pastaCartao)
+                                    .value_or(QDir(pastaCartao).filePath(m_fotoFicheiro));
         QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly))
             throw ErroCartao(ErroCartao::SemFoto, QStringLiteral("Não foi possível ler a foto do cartão: %1").arg(f.errorString()));

@@ -5,7 +5,7 @@
 // so that every step builds, runs and is tested on any machine; the card "in the reader" is the
 // file the caller names (cartaoNaPasta() gives the one the windows use).
 //
-// Card file, UTF-8, one item a line:
+// Card file, one item a line, in UTF-8 or (when its bytes are not UTF-8) Windows-1252:
 //
 //     # comments start with "#" or ";"
 //     [Identidade]                  identity items, ReadField(index)
@@ -17,7 +17,8 @@
 //     5=BRAGA
 //     6=4700-123 BRAGA
 //     [Foto]                        the card photo, one of:
-//     ficheiro=foto.jpg             a picture file (relative to the card file's folder)
+//     ficheiro=foto.jpg             a picture file (relative to the card file's folder; found
+//                                   whatever its letter case)
 //     base64=/9j/4AAQSkZJRg...      the picture itself; several base64= lines are joined
 //     [Leitor]
 //     falha=ReadAddressField 5      the reader fails at that call (OpenCard, ReadField n,

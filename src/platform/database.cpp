@@ -4,11 +4,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTime>
 #include <sqlite3.h>
 
 namespace {
 int g_busyTimeoutMs = 1500;
+int g_esperaAberturaMs = 20000;
+constexpr int AvisoEsperaMs = 1000;
 
 QString mensagem(sqlite3 *db, int rc)
 {
@@ -265,11 +269,16 @@ std::unique_ptr<Database> Database::open(const QString &path, Modo modo)
         throw DbError::deSqlite(rc, texto, Contexto::Abrir);
     }
     sqlite3_extended_result_codes(db->m_db, 1);
-    sqlite3_busy_timeout(db->m_db, g_busyTimeoutMs);
+    sqlite3_busy_handler(db->m_db, &Database::esperarOcupada, db.get());
+    db->m_limiteEspera = g_busyTimeoutMs;
     TextoPT::registar(db->m_db);
-    // Reading the journal mode reads the file's header: a damaged file, or one held
-    // exclusively by another program, shows here, at open.
+    // Reading the journal mode reads the file's header: a damaged file, or one another program
+    // holds exclusively for longer than the opening wait, shows here, at open.
+    EsperaLonga espera(*db);
     db->prepare(QStringLiteral("PRAGMA journal_mode=DELETE"), Contexto::Abrir).execute();
+    // A row replaced by its key (INSERT OR REPLACE) goes through the delete triggers too, so the
+    // search indexes and record counters the files keep by triggers stay right.
+    db->prepare(QStringLiteral("PRAGMA recursive_triggers=ON"), Contexto::Abrir).execute();
     return db;
 }
 
@@ -358,8 +367,36 @@ void Database::setDefaultBusyTimeout(int ms)
 
 void Database::setBusyTimeout(int ms)
 {
-    if (m_db)
-        sqlite3_busy_timeout(m_db, ms);
+    m_limiteEspera = ms;
+}
+
+void Database::setEsperaAbertura(int ms)
+{
+    g_esperaAberturaMs = ms;
+}
+
+int Database::esperaAbertura()
+{
+    return g_esperaAberturaMs;
+}
+
+int Database::esperarOcupada(void *dados, int vezes)
+{
+    auto *bd = static_cast<Database *>(dados);
+    if (vezes == 0)
+        bd->m_inicioEspera.start();
+    const qint64 passado = bd->m_inicioEspera.elapsed();
+    if (passado >= bd->m_limiteEspera)
+        return 0;
+    if (bd->m_avisarEspera && !bd->m_esperaAvisada && passado >= AvisoEsperaMs && aoEsperar) {
+        bd->m_esperaAvisada = true;
+        aoEsperar(true);
+    }
+    // Short sleeps first, as SQLite's own timeout does, then a steady pace.
+    static constexpr int passos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int passo = vezes < int(std::size(passos)) ? passos[vezes] : 50;
+    sqlite3_sleep(int(qMin<qint64>(passo, bd->m_limiteEspera - passado)));
+    return 1;
 }
 
 // ---------------------------------------------------------------- Transaction
@@ -380,4 +417,133 @@ void Transaction::commit()
 {
     Statement(m_db.handle(), QStringLiteral("COMMIT"), Contexto::Escrever).execute();
     m_aberta = false;
+}
+
+// ---------------------------------------------------------------- Leitura
+
+Leitura::Leitura(Database &db) : m_db(db)
+{
+    // A read inside a save's transaction is already consistent.
+    if (db.inTransaction())
+        return;
+    Statement(db.handle(), QStringLiteral("BEGIN"), Contexto::Ler).execute();
+    m_aberta = true;
+}
+
+Leitura::~Leitura()
+{
+    // Only reads happened: ending it cannot lose anything.
+    if (m_aberta && m_db.handle())
+        sqlite3_exec(m_db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- EsperaLonga
+
+EsperaLonga::EsperaLonga(Database &db) : m_db(db)
+{
+    m_db.m_limiteEspera = g_esperaAberturaMs;
+    m_db.m_avisarEspera = true;
+}
+
+EsperaLonga::~EsperaLonga()
+{
+    m_db.m_limiteEspera = g_busyTimeoutMs;
+    m_db.m_avisarEspera = false;
+    if (m_db.m_esperaAvisada) {
+        m_db.m_esperaAvisada = false;
+        if (Database::aoEsperar)
+            Database::aoEsperar(false);
+    }
+}
+
+// ---------------------------------------------------------------- LinhasLidas
+
+LinhasLidas LinhasLidas::ler(Database &db, const QString &sql, const QVariantList &valores)
+{
+    LinhasLidas l;
+    l.m_sql = sql;
+    l.m_valores = valores;
+    l.m_lidas = true;
+    Statement st = db.prepare(sql);
+    st.bindAll(valores);
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i)
+        l.m_colunas << st.columnName(i);
+    while (st.step()) {
+        QVariantList linha;
+        linha.reserve(n);
+        for (int i = 0; i < n; ++i)
+            linha << st.column(i);
+        l.m_linhas << linha;
+    }
+    return l;
+}
+
+QVariant LinhasLidas::valor(int linha, const QString &coluna) const
+{
+    const int c = m_colunas.indexOf(coluna);
+    if (linha < 0 || linha >= m_linhas.size() || c < 0)
+        return {};
+    return m_linhas[linha][c];
+}
+
+LinhasLidas LinhasLidas::conferir(Database &db) const
+{
+    if (!m_lidas)
+        return {};
+    LinhasLidas agora = ler(db, m_sql, m_valores);
+    if (agora.m_linhas == m_linhas)
+        return agora;
+    if (agora.m_linhas.isEmpty())
+        throw DbError(ErroBD::RegistoEliminado, QStringLiteral("O registo foi eliminado noutro posto."));
+    throw DbError(ErroBD::AlteradoPorOutro, QStringLiteral("O registo foi alterado noutro posto."));
+}
+
+// ---------------------------------------------------------------- CopiaBaseDados
+
+bool CopiaBaseDados(const QString &origem, const QString &destino, QString *erro)
+{
+    sqlite3 *fonte = nullptr;
+    sqlite3 *copia = nullptr;
+    QString falha;
+    const auto fechar = [&] {
+        if (fonte)
+            sqlite3_close_v2(fonte);
+        if (copia)
+            sqlite3_close_v2(copia);
+    };
+    QFile::remove(destino);
+    if (sqlite3_open_v2(QFileInfo(origem).absoluteFilePath().toUtf8().constData(), &fonte, SQLITE_OPEN_READONLY,
+                        nullptr)
+        != SQLITE_OK) {
+        falha = mensagem(fonte, SQLITE_CANTOPEN);
+    } else if (sqlite3_open_v2(QFileInfo(destino).absoluteFilePath().toUtf8().constData(), &copia,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+               != SQLITE_OK) {
+        falha = mensagem(copia, SQLITE_CANTOPEN);
+    } else if (sqlite3_backup *b = sqlite3_backup_init(copia, "main", fonte, "main"); !b) {
+        falha = mensagem(copia, SQLITE_ERROR);
+    } else {
+        // Another workstation writing restarts nothing here: the copy waits for its commit and
+        // goes on, so what comes out is one committed state.
+        QElapsedTimer t;
+        t.start();
+        int rc;
+        do {
+            rc = sqlite3_backup_step(b, -1);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(50);
+        } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && t.elapsed() < g_esperaAberturaMs);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            falha = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("a base de dados está ocupada noutro posto")
+                                                             : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    fechar();
+    if (falha.isEmpty())
+        return true;
+    QFile::remove(destino);
+    if (erro)
+        *erro = falha;
+    return false;
 }

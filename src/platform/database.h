@@ -6,6 +6,8 @@
 
 #include "platform/dberror.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,6 +81,13 @@ public:
 
     static void setDefaultBusyTimeout(int ms);
     void setBusyTimeout(int ms);
+    // How long opening a file (and whatever else the caller asks under EsperaLonga) waits for
+    // another program's write to end before the database counts as held exclusively.
+    static void setEsperaAbertura(int ms);
+    static int esperaAbertura();
+    // Told when a wait for a busy database passes a second (true) and when the operation that
+    // waited ends (false), so that the operator sees the program waiting, not hung.
+    static inline void (*aoEsperar)(bool aEsperar) = nullptr;
 
     sqlite3 *handle() const;
 
@@ -88,9 +97,15 @@ private:
     void registar(Recordset *rs) { m_cursores.insert(rs); }
     void esquecer(Recordset *rs) { m_cursores.erase(rs); }
 
+    friend class EsperaLonga;
+    static int esperarOcupada(void *dados, int vezes);
     QString m_path;
     sqlite3 *m_db = nullptr;
     std::set<Recordset *> m_cursores;
+    int m_limiteEspera = 0;      // ms the busy handler waits
+    bool m_avisarEspera = false;
+    bool m_esperaAvisada = false;
+    QElapsedTimer m_inicioEspera;
 };
 
 // Scoped transaction: BEGIN IMMEDIATE (the write lock is taken at once, so a busy database is
@@ -107,6 +122,67 @@ private:
     Database &m_db;
     bool m_aberta = false;
 };
+
+// Scoped read transaction: everything read inside it comes from one committed state, so a
+// record and its dependent rows shown together never mix two saves of another workstation.
+class Leitura {
+public:
+    explicit Leitura(Database &db);
+    ~Leitura();
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
+
+private:
+    Database &m_db;
+    bool m_aberta = false;
+};
+
+// While alive, the connection waits up to Database::esperaAbertura() for a busy database
+// instead of the short wait of a row operation (opening the files, the close-refresh-reopen
+// cycle). Tells Database::aoEsperar(false) at the end when a wait was told.
+class EsperaLonga {
+public:
+    explicit EsperaLonga(Database &db);
+    ~EsperaLonga();
+    EsperaLonga(const EsperaLonga &) = delete;
+    EsperaLonga &operator=(const EsperaLonga &) = delete;
+
+private:
+    Database &m_db;
+};
+
+// The stored rows a window showed, as one query gave them (every column). A save keeps them and
+// asks, inside its write transaction, whether the query still gives the same rows: a record
+// another workstation changed since it was shown is refused instead of overwritten.
+class LinhasLidas {
+public:
+    LinhasLidas() = default; // nothing read: a record the window made new
+    static LinhasLidas ler(Database &db, const QString &sql, const QVariantList &valores = {});
+
+    bool lidas() const { return m_lidas; }
+    bool vazias() const { return m_linhas.isEmpty(); }
+    const QStringList &colunas() const { return m_colunas; }
+    const QList<QVariantList> &linhas() const { return m_linhas; }
+    // The value of a column of a row; Null when the column is not there.
+    QVariant valor(int linha, const QString &coluna) const;
+    bool operator==(const LinhasLidas &) const = default;
+
+    // Inside the save's transaction: nothing when nothing was read or the query gives the same
+    // rows again; otherwise throws DbError 3167 when rows were shown and none are left (deleted
+    // elsewhere), 3197 when they differ. Returns the rows as they are now.
+    LinhasLidas conferir(Database &db) const;
+
+private:
+    QString m_sql;
+    QVariantList m_valores;
+    QStringList m_colunas;
+    QList<QVariantList> m_linhas;
+    bool m_lidas = false;
+};
+
+// A consistent copy of the database file `origem` into `destino` through SQLite's online
+// backup, while other workstations may be writing it. False with the reason in `erro`.
+bool CopiaBaseDados(const QString &origem, const QString &destino, QString *erro);
 
 // Portuguese text semantics, registered on every connection: the collation "PT" (case-insensitive,
 // accented letters beside their base letter) and like() with the old wildcards * ? # [..].

@@ -1,4 +1,5 @@
 #include "platform/printerpdfpage.h"
+#include "platform/caminhos.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,7 @@ PrinterPdfPage::~PrinterPdfPage()
 
 QString PrinterPdfPage::pasta() const
 {
-    return QDir(m_pastaDados).filePath(PastaImpressoes);
+    return Caminhos::naPasta(m_pastaDados, PastaImpressoes);
 }
 
 QString PrinterPdfPage::descricaoDestino() const

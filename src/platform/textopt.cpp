@@ -111,24 +111,23 @@ std::vector<char32_t> paraCodigos(const unsigned char *s, int n)
     return r;
 }
 
-inline bool mesmaLetra(char32_t a, char32_t b)
+// A character as every part of a pattern compares it: its lower-case form, accent kept.
+inline char32_t dobrada(char32_t cp)
 {
-    if (a == b)
-        return true;
-    const Chave ka = chaveDe(a), kb = chaveDe(b);
-    return ka.base == kb.base && ka.rank == kb.rank;
+    const Chave k = chaveDe(cp);
+    return k.rank ? k.rank : k.base;
 }
 
-// A letter's place in the collation: its base letter, then its accent (0 for none).
-inline bool antesOuIgual(const Chave &a, const Chave &b)
+inline bool mesmaLetra(char32_t a, char32_t b)
 {
-    return a.base != b.base ? a.base < b.base : a.rank <= b.rank;
+    return a == b || dobrada(a) == dobrada(b);
 }
 
 // One bracket list [a-z] or [!0-9]; returns the index after the closing "]", or 0 when the "["
-// opens no list (it is then an ordinary character). Letters of the list compare as everywhere in a
-// pattern (case aside, accents count) and a range takes what sorts between its ends, so "[a]" is
-// "a" and "A" while "[a-b]" also takes "á" and "Á", which sort among the a's. An empty list "[]"
+// opens no list (it is then an ordinary character). Single letters, list entries and range ends
+// all fold the same way (case aside, accents count), and a range takes the folded characters
+// between its folded ends: "[a]" and "[a-b]" take "a" and "A" but neither "á" nor "Á", as "alvaro"
+// does not match "Álvaro"; "[à-ú]" takes the accented small and capital letters. An empty list "[]"
 // matches nothing, as in the old engine.
 size_t listaColchetes(const std::vector<char32_t> &pad, size_t i, char32_t c, bool &casa)
 {
@@ -144,10 +143,10 @@ size_t listaColchetes(const std::vector<char32_t> &pad, size_t i, char32_t c, bo
     if (j >= pad.size())
         return 0;
     bool dentro = false;
-    const Chave kc = chaveDe(c);
+    const char32_t dc = dobrada(c);
     for (size_t k = inicio; k < j; ++k) {
         if (k + 2 < j && pad[k + 1] == U'-') {
-            if (antesOuIgual(chaveDe(pad[k]), kc) && antesOuIgual(kc, chaveDe(pad[k + 2])))
+            if (dobrada(pad[k]) <= dc && dc <= dobrada(pad[k + 2]))
                 dentro = true;
             k += 2;
         } else if (mesmaLetra(pad[k], c)) {

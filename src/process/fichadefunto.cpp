@@ -1,5 +1,7 @@
 #include "process/fichadefunto.h"
 
+#include "core/leituraprocura.h"
+
 #include "core/idade.h"
 #include "process/formasdefunto.h"
 #include "platform/database.h"
@@ -298,7 +300,7 @@ bool PosicaoInicial(Recordset &rs, const QString &linhaComando)
 ContagemProcessos ContaProcessos(Database &bd)
 {
     ContagemProcessos c;
-    c.total = bd.scalar(QStringLiteral("SELECT COUNT(*) FROM Defuntos")).toInt();
+    c.total = int(ContaRegistos(bd, QStringLiteral("Defuntos")));
     c.ultimo = bd.scalar(QStringLiteral("SELECT Código FROM Defuntos ORDER BY Código DESC LIMIT 1")).toString();
     return c;
 }

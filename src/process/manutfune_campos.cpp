@@ -3,6 +3,7 @@
 // district, the age and the mass dates, the professional situation, the filiation sentence, the
 // head of household's name into the heirs entry, the "Ordenação" menu and the notice texts.
 #include "process/manutfune.h"
+#include "platform/caminhos.h"
 
 #include "clients/procfreguesias.h"
 #include "core/avisos.h"
@@ -303,7 +304,7 @@ void ManutFUNE::Procurar2(int i)
     if (!campo)
         return;
     PedidoFicheiro pedido;
-    pedido.pasta = QDir(programa().PastaDados).filePath(QStringLiteral("publicações"));
+    pedido.pasta = Caminhos::naPasta(programa().PastaDados, QStringLiteral("publicações"));
     pedido.filtro = QStringLiteral("Text em RTF(*.rtf)|*.rtf");
     // Cancelling keeps the path the field holds.
     if (const std::optional<QString> caminho = dialogs().abrirFicheiro(pedido); caminho && !caminho->isEmpty())

@@ -52,6 +52,11 @@ const DiferencasPublicacao Necrologia{
     paginaNecrologia,
     QStringLiteral("Erro ao gerar a página Necrelogia Código: "),
     QStringLiteral("Necrologia"),
+    false,
+    QStringLiteral("\\Web\\"),
+    QStringLiteral("/web/"),
+    QStringLiteral("necrologia"),
+    QStringLiteral(" ao publicar Necrologia (Inet1: "),
 };
 
 const DiferencasPublicacao Missas{
@@ -85,6 +90,11 @@ const DiferencasPublicacao Missas{
     paginaMissas,
     QStringLiteral("Erro ao gerar a página das Missas Código: "),
     QStringLiteral("Missas"),
+    true,
+    QStringLiteral("\\Web\\"),
+    QStringLiteral("/Web/"),
+    QStringLiteral("missas"),
+    QStringLiteral(" ao publicar (Inet1: "),
 };
 
 // The columns a row of either grid reads.

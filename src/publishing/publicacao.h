@@ -54,6 +54,15 @@ struct DiferencasPublicacao {
     QString (*nomePagina)(const DadosConfig &); // trimmed
     QString mensagemErro;      // the failure message, before its number
     QString textoRegisto;      // what the log calls one notice ("Necrologia", "Missas")
+    // The upload, under the agency's folder on the publishing host: whether the window logs in
+    // with the host's own account (else with the settings' boxes), the start of a remote path on a
+    // Windows server and on any other, and the notices' folder after the sub-domain; and the words
+    // of a failed file's log line after its number.
+    bool contaAlojamento;
+    QString raizWindows;
+    QString raizOutros;
+    QString pastaRemota;
+    QString textoFalhaEnvio;
 };
 
 const DiferencasPublicacao &diferencas(TipoPublicacao tipo);

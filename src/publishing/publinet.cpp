@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/relogio.h"
 #include "publishing/frmbrowser.h"
+#include "publishing/publimail.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,6 +129,7 @@ void registarJanelasPublicacao()
     Janelas::registar(QStringLiteral("PubliNet"), [] { return new PubliNet(TipoPublicacao::Necrologia); });
     Janelas::registar(QStringLiteral("PubliNetMissas"), [] { return new PubliNet(TipoPublicacao::Missas); });
     Janelas::registar(FrmBrowser::NomeJanela, [] { return new FrmBrowser; });
+    Janelas::registar(PubliMail::NomeJanela, [] { return new PubliMail(Base::actual()); });
 }
 
 void PubliNet::setLeitorTexto(LeitorTexto leitor)
@@ -637,18 +640,65 @@ void PubliNet::Previsualizar()
 
 void PubliNet::Publicar()
 {
-    if (!m_gerada)
+    if (!m_gerada || m_ocupada)
         return;
-    if (!m_accaoPublicar) {
-        dialogs().mensagem(QStringLiteral("A publicação por FTP ainda não está disponível nesta versão do programa."),
-                           dif().legenda, Icone::Informacao);
-        return;
+    if (m_accaoPublicar)
+        m_accaoPublicar(*this);
+    else
+        publicarFtp();
+}
+
+bool PubliNet::aPublicar() const
+{
+    return m_envio && m_envio->aEnviar();
+}
+
+// The status mark of the own server's row: "X" on light red and red while it runs or when a file
+// did not arrive, "OK" on light green and green when every file did.
+void PubliNet::marcarEstado(bool publicado)
+{
+    const QColor c1 = publicado ? QColor(192, 255, 192) : QColor(255, 128, 128);
+    const QColor c2 = publicado ? QColor(0, 255, 0) : QColor(255, 0, 0);
+    QPushButton *b = m_publiStatus[0];
+    b->setText(publicado ? QStringLiteral("OK") : QStringLiteral("X"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px solid %2; font-weight: bold; min-width: 72px; min-height: 20px; }")
+                         .arg(c1.name(), c2.name()));
+    b->setProperty("cores", QVariantList{c1, c2});
+}
+
+void PubliNet::publicarFtp()
+{
+    if (!m_envio) {
+        m_envio = new EnvioWeb(m_tipo, this);
+        connect(m_envio, &EnvioWeb::percentagem, m_percentagemP[0], &QProgressBar::setValue);
+        connect(m_envio, &EnvioWeb::naoPublicado, this, [this](const QString &linha) {
+            // The earlier lines stay; each failed file adds its own.
+            m_mensagens->moveCursor(QTextCursor::End);
+            m_mensagens->insertPlainText(QString(linha).remove(QLatin1Char('\r')));
+            m_mensagens->moveCursor(QTextCursor::End);
+        });
+        connect(m_envio, &EnvioWeb::terminou, this, [this](bool completo) {
+            marcarEstado(completo);
+            setOcupada(false);
+        });
     }
-    m_accaoPublicar(*this);
+    marcarEstado(false);
+    m_percentagemP[0]->setValue(0);
+    mostrarPainelPublicar(true);
+    setOcupada(true);
+    m_pilha->repaint();
+    m_envio->iniciar(pastaWeb(), DefinicoesEnvio::actuais(), m_sclientes->text().toInt());
 }
 
 void PubliNet::closeEvent(QCloseEvent *e)
 {
+    // An upload is stopped rather than waited for: the window, and so the program, can always close.
+    if (aPublicar()) {
+        m_envio->cancelar();
+        setOcupada(false);
+        QWidget::closeEvent(e);
+        return;
+    }
     // A busy run, or a panel still open over the grid, keeps the window (and so the program) open.
     if (m_ocupada || !m_sair->isEnabled()) {
         e->ignore();

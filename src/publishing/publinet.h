@@ -3,8 +3,10 @@
 // by the table of their differences (publishing/publicacao.h). The operator lists processes by
 // the filter tabs ("Visualizar"), adds one through the deceased search ("Inserir"), marks rows by
 // a click on them, and then builds the page ("Gerar"), previews it ("Prévisualizar") and
-// publishes it ("Publicar", whatever setAccaoPublicar gave). While a run is busy (setOcupada) the
-// buttons that start another are off and the window refuses to close.
+// publishes it ("Publicar": the web folder sent by FTP, publishing/envioweb.h, with its progress,
+// status mark and log on the publishing panel). While a run is busy (setOcupada) the buttons that
+// start another are off and the window refuses to close; an upload is stopped by closing the
+// window (every step of it has a timeout as well).
 //
 // Controls by objectName: "Opção" (tabs), "DataX", "DataY", "Intervalo(0)".."Intervalo(4)",
 // "NomeX", "NomeY", "TipoX", "TipoY", "CódigoX", "CódigoY", "Ajuda", "Ordenação(1)".."(6)",
@@ -14,6 +16,7 @@
 // "LdataY", "Oração", "Percentagem", "Registo", "GeSair"; publishing panel "Ppublicar" with
 // "TituloP(0)".."(3)", "PercentagemP(0)".."(3)", "PubliStatus(0)".."(3)", "Mensagens", "PubliSair".
 
+#include "publishing/envioweb.h"
 #include "publishing/geracaopagina.h"
 #include "publishing/publicacao.h"
 
@@ -50,8 +53,11 @@ public:
     // Whether a run of "Gerar" has completed since the window opened.
     bool paginaGerada() const { return m_gerada; }
 
-    // What "Publicar" runs (the upload); without one the button says it is not in this version.
+    // What "Publicar" runs instead of the FTP upload of the web folder (nothing replaces it in the
+    // program).
     void setAccaoPublicar(std::function<void(PubliNet &)> accao);
+    // Whether the FTP upload runs now.
+    bool aPublicar() const;
     // A busy run: "Gerar", "Prévisualizar", "Publicar" and "Sair" are off and the window refuses
     // to close; when it ends they come back ("Prévisualizar" and "Publicar" once a page exists).
     void setOcupada(bool ocupada);
@@ -91,6 +97,8 @@ private:
     QWidget *montarPainelPublicar();
     void actualizarGrelha();
     void actualizarBotoes();
+    void publicarFtp();
+    void marcarEstado(bool publicado);
 
     TipoPublicacao m_tipo;
     GrelhaPublicacao m_grelha;
@@ -109,10 +117,11 @@ private:
     QProgressBar *m_percentagemP[4] = {};
     QPushButton *m_publiStatus[4] = {};
     std::function<void(PubliNet &)> m_accaoPublicar;
+    EnvioWeb *m_envio = nullptr;
     bool m_ocupada = false;
     bool m_gerada = false;
 };
 
-// Registers the publishing windows ("PubliNet", "PubliNetMissas", "frmBrowser") with the main
+// Registers the publishing windows ("PubliNet", "PubliNetMissas", "frmBrowser", "PubliMail") with the main
 // window's registry.
 void registarJanelasPublicacao();

@@ -240,6 +240,12 @@ TEST_F(Importar, aFileNotInTheLayoutIsRefusedBeforeAnythingIsWritten)
         {"UTF-16", Importacao::Freguesias, utf16, 1, "UTF-16"},
         {"BOM in a Windows-1252 file", Importacao::Freguesias, QByteArray("\xEF\xBB\xBF") + cp(freguesia("161101", "São João", "Areosa", "4900123")), 1, "não é UTF-8 válido"},
         {"council code not digits", Importacao::Concelhos, cp(QStringLiteral("16x9") + concelho.mid(4)), 1, "4 algarismos"},
+        {"UTF-16 without a byte-order mark", Importacao::Freguesias, utf16.mid(2), 1, "UTF-16"},
+        {"UTF-16 big-endian", Importacao::Freguesias, QByteArray("\xFE\xFF") + QByteArray(10, 'x'), 1, "UTF-16"},
+        {"a byte Windows-1252 leaves undefined", Importacao::Freguesias,
+         cp(boa) + "\r\n" + cp(boa.left(10)) + "\x81" + cp(boa.mid(11)), 2, "0x81"},
+        {"council file with digits after its code", Importacao::Freguesias,
+         cp(QStringLiteral("16090101") + concelho.mid(8)), 1, "começa por algarismos (é um ficheiro de concelhos?)"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -249,6 +255,22 @@ TEST_F(Importar, aFileNotInTheLayoutIsRefusedBeforeAnythingIsWritten)
         EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.motivo))) << r.erro.toStdString();
         EXPECT_EQ(contar(), 0);
     }
+}
+
+TEST_F(Importar, aLineTheDatabaseRefusesMidwayLeavesNothingOfTheFile)
+{
+    // A fault injected at the third entry: the two before it must not stay.
+    bd->exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON endereços WHEN NEW.Código = '161103' "
+                            "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('02', '161101', 'Antes ')"));
+    const QByteArray conteudo = cp(freguesia("161101", "Areosa", "Areosa", "4900123")) + "\r\n"
+                                + cp(freguesia("161102", "Meadela", "Meadela", "4900124")) + "\r\n"
+                                + cp(freguesia("161103", "Perre", "Perre", "4900125")) + "\r\n";
+    const auto r = Importacoes::importar(*bd, Importacao::Freguesias, escrever(Importacao::Freguesias, conteudo));
+    EXPECT_EQ(r.estado, Importacoes::Resultado::Estado::Falhou);
+    EXPECT_EQ(r.linhaErro, 3);
+    EXPECT_EQ(contar(), 1);
+    EXPECT_EQ(linha("02", "161101").value(0), "Antes ");
 }
 
 TEST_F(Importar, councilsFileIntoKindThree)

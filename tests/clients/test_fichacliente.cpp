@@ -260,3 +260,126 @@ TEST(DadosFuneral, whatTheProcessWindowCopies_pastesBackTheSame)
     EXPECT_EQ(textoDadosFuneral(l), "Joana d'Almeida|08-09-2025|Hospital de São Brás|Cemitério|2025-012");
     EXPECT_EQ(lerDadosFuneral(textoDadosFuneral(l), Hoje), l);
 }
+
+// ---- the stored client between two workstations ---------------------------------------------
+
+namespace {
+
+// Two workstations on one program folder: each its own connection to the shared database.
+struct DoisPostos : RegistoCliente {
+    std::unique_ptr<Database> outro;
+    DoisPostos()
+    {
+        outro = Database::open(pasta.ficheiro(FicheiroBD::Comum));
+        FichaCliente f = completa();
+        f.codigo = "0005";
+        gravar(f);
+    }
+    // The whole stored row, every column, to see that nothing changed.
+    QVariantList linha(const QString &codigo)
+    {
+        const LinhasLidas l = LinhasLidas::ler(*bd, ConsultaClientes::DoCodigo, {codigo});
+        return l.vazias() ? QVariantList() : l.linhas().first();
+    }
+};
+
+} // namespace
+
+TEST_F(DoisPostos, aSaveFromAStaleScreenIsRefused_nothingWritten_andSucceedsAfterARefresh)
+{
+    const ClienteGuardado mostradoA = LerCliente(*bd, "0005", Hoje);
+    ClienteGuardado mostradoB = LerCliente(*outro, "0005", Hoje);
+    FichaCliente b = mostradoB.ficha;
+    b.telemovel = "939 000 000";
+    GravaCliente(*outro, b, {}, mostradoB, Hoje);
+    const QVariantList depoisB = linha("0005");
+
+    FichaCliente a = mostradoA.ficha;
+    a.nome = "Nome mudado em A";
+    try {
+        GravaCliente(*bd, a, {}, mostradoA, Hoje);
+        ADD_FAILURE() << "the stale save was written";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.numero(), ErroBD::AlteradoPorOutro);
+    }
+    EXPECT_EQ(linha("0005"), depoisB);
+
+    // Shown again, A's change goes in beside B's.
+    const ClienteGuardado refrescado = LerCliente(*bd, "0005", Hoje);
+    a = refrescado.ficha;
+    a.nome = "Nome mudado em A";
+    const ClienteGuardado gravado = GravaCliente(*bd, a, {}, refrescado, Hoje);
+    EXPECT_EQ(gravado.ficha.nome, "Nome mudado em A");
+    EXPECT_EQ(gravado.ficha.telemovel, "939 000 000");
+    // What the save gives back is the stored row: the next save from it is not stale.
+    a.email = "a@exemplo.pt";
+    EXPECT_NO_THROW(GravaCliente(*bd, a, {}, gravado, Hoje));
+}
+
+TEST_F(DoisPostos, aClientDeletedElsewhereIsNotRecreatedByAStaleSave_norDeletedTwice)
+{
+    const ClienteGuardado mostrado = LerCliente(*bd, "0005", Hoje);
+    ASSERT_TRUE(EliminaCliente(*outro, "0005", LerCliente(*outro, "0005", Hoje)));
+    try {
+        GravaCliente(*bd, mostrado.ficha, {}, mostrado, Hoje);
+        ADD_FAILURE() << "the deleted client was written again";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.numero(), ErroBD::RegistoEliminado);
+    }
+    EXPECT_TRUE(linha("0005").isEmpty());
+    EXPECT_FALSE(EliminaCliente(*bd, "0005", mostrado));
+    // Asked and answered: saved from a fresh read, it is there again.
+    GravaCliente(*bd, mostrado.ficha, {}, LerCliente(*bd, "0005", Hoje), Hoje);
+    EXPECT_FALSE(linha("0005").isEmpty());
+}
+
+TEST_F(DoisPostos, aClientAddedElsewhereAfterTheCodeWasFoundFree_isNotOverwritten)
+{
+    const ClienteGuardado livre = LerCliente(*bd, "0099", Hoje);
+    ASSERT_FALSE(livre.existe());
+    FichaCliente b = completa();
+    b.codigo = "0099";
+    GravaCliente(*outro, b, {}, LerCliente(*outro, "0099", Hoje), Hoje);
+    FichaCliente a = completa();
+    a.codigo = "0099";
+    a.nome = "Outro cliente";
+    EXPECT_THROW(GravaCliente(*bd, a, {}, livre, Hoje), DbError);
+    EXPECT_EQ(guardado("0099", "Nome").toString(), b.nome);
+}
+
+TEST_F(DoisPostos, fieldsLeftAsShownKeepTheirStoredValues_NullsLinksAndForeignForms)
+{
+    // Written by another program of the suite: Nulls, a link to a list entry this workstation
+    // does not have, a text without the trailing blank, an amount with more decimals.
+    bd->exec("UPDATE Clientes SET Morada = NULL, Banco = 987, Zona = NULL, Telefone = '253 1', "
+             "TotDébito = 10.005, Observs = NULL, NConta = NULL WHERE Código = '0005'");
+    const QVariantList antes = linha("0005");
+    const ClienteGuardado mostrado = LerCliente(*bd, "0005", Hoje);
+    GravaCliente(*bd, mostrado.ficha, {}, mostrado, Hoje);
+    EXPECT_EQ(linha("0005"), antes);
+
+    FichaCliente f = mostrado.ficha;
+    f.telemovel = "960 000 000";
+    GravaCliente(*bd, f, {}, mostrado, Hoje);
+    QVariantList esperado = antes;
+    const LinhasLidas l = LinhasLidas::ler(*bd, ConsultaClientes::DoCodigo, {"0005"});
+    esperado[l.colunas().indexOf("Telemóvel")] = "960 000 000 ";
+    EXPECT_EQ(linha("0005"), esperado);
+}
+
+TEST_F(DoisPostos, codesAreTrimmed_andThePostalPromptIsNeverStored)
+{
+    const int postais = bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Tipo = 14").toInt();
+    FichaCliente f = completa();
+    f.codigo = " 0005 ";
+    f.cpostal = 0;
+    f.nome = "Mesmo cliente";
+    const ClienteGuardado visto = LerCliente(*bd, f.codigo, Hoje);
+    ASSERT_TRUE(visto.existe());
+    const ClienteGuardado g = GravaCliente(*bd, f, TextoPromptPostal, visto, Hoje);
+    EXPECT_EQ(g.ficha.codigo, "0005");
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Clientes WHERE Código LIKE '0005*'").toInt(), 1);
+    EXPECT_EQ(guardado("0005", "Nome").toString(), "Mesmo cliente");
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Tipo = 14").toInt(), postais);
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Designação = 'CPostal'").toInt(), 0);
+}

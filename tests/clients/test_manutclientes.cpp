@@ -529,3 +529,56 @@ TEST_F(ClientesJanela, ctrlPFindsThePostalEntryByLocality)
     QTest::keyClick(cp, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(cp->currentText(), "4935-118 Santa Marta do Lindo");
 }
+
+TEST_F(ClientesJanela, aStaleScreensSaveIsRefusedWithTheLockMessage_theTypedValuesStay)
+{
+    procurarCodigo("0005");
+    // Another workstation changes the phone meanwhile.
+    auto outro = Database::open(pasta.ficheiro(FicheiroBD::Comum));
+    outro->exec("UPDATE Clientes SET Telemóvel = '939 111 222 ' WHERE Código = '0005'");
+    escrever("Nome", "Ana Meireles");
+    pasta.dialogos.responder(Resposta::Sim); // "Confirme a alteração da Ficha Cliente"
+    premir("Gravar");
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 2u);
+    EXPECT_EQ(pasta.dialogos.mensagens()[1].texto, MensagemBloqueio);
+    EXPECT_EQ(guardado("0005", "Nome").toString(), "Ana Seixas Meireles");
+    EXPECT_EQ(guardado("0005", "Telemóvel").toString(), "939 111 222 ");
+    EXPECT_EQ(texto("Nome"), "Ana Meireles");
+
+    // Shown again, the save keeps the other workstation's phone.
+    procurarCodigo("0005");
+    escrever("Nome", "Ana Meireles");
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    EXPECT_EQ(guardado("0005", "Nome").toString(), "Ana Meireles");
+    EXPECT_EQ(guardado("0005", "Telemóvel").toString(), "939 111 222 ");
+}
+
+TEST_F(ClientesJanela, aLinkToAnEntryAddedElsewhere_reloadsTheList_andAnUnknownLinkIsNeverSavedAsZero)
+{
+    auto outro = Database::open(pasta.ficheiro(FicheiroBD::Comum));
+    outro->exec("INSERT INTO Tabelas (Tipo, Designação) VALUES (15, 'Banco Novo do Minho')");
+    const qint64 banco = outro->lastInsertRowid();
+    outro->exec("UPDATE Clientes SET Banco = ?, Zona = 9999 WHERE Código = '0005'", {banco});
+    procurarCodigo("0005");
+    EXPECT_EQ(controlo<QComboBox>("Banco")->currentText(), "Banco Novo do Minho");
+    EXPECT_EQ(controlo<QComboBox>("Zona")->currentIndex(), -1); // no such entry anywhere
+    escrever("Contacto", "Pedro");
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    EXPECT_EQ(guardado("0005", "Contacto").toString(), "Pedro ");
+    EXPECT_EQ(guardado("0005", "Banco").toLongLong(), banco);
+    EXPECT_EQ(guardado("0005", "Zona").toLongLong(), 9999);
+}
+
+TEST_F(ClientesJanela, aCodeWithATrailingBlankIsTheSameClient)
+{
+    const int antes = clientes();
+    procurarCodigo("0005 ");
+    EXPECT_EQ(painel(), "Código");
+    EXPECT_EQ(texto("Nome"), "Ana Seixas Meireles");
+    pasta.dialogos.responder(Resposta::Sim);
+    premir("Gravar");
+    EXPECT_EQ(clientes(), antes);
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Clientes WHERE Código = '0005 '").toInt(), 0);
+}

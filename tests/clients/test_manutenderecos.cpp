@@ -344,9 +344,23 @@ TEST_F(Janela, hiddenImportCountsAndRepositions)
     f.close();
     EXPECT_FALSE(janela->importar(Importacao::Freguesias));
     EXPECT_EQ(mensagens().back().texto, "O ficheiro ender_jf.txt não foi importado.\n"
-                                        "Linha 3: o código \"\" não tem 6 algarismos (é um ficheiro de concelhos?).\n"
+                                        "Linha 3: o código \"\" não tem 6 algarismos.\n"
                                         "Nenhum registo foi gravado.");
     EXPECT_TRUE(linha("02", "161107").isEmpty());
+}
+
+TEST_F(Janela, importReadsTheFileUnderItsWindowsName_andSaysWhenItWasUtf8)
+{
+    abrir();
+    QFile f(pasta.ficheiro("ENDER_JF.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("161108São João").leftJustified(96).toUtf8() + "4900004Areosa\r\n");
+    f.close();
+    EXPECT_TRUE(janela->importar(Importacao::Freguesias));
+    ASSERT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(mensagens()[0].texto, "1 registos actualizados.\nO ficheiro foi lido como texto UTF-8.");
+    EXPECT_EQ(linha("02", "161108").value(0).toString().trimmed(), QStringLiteral("São João"));
+    EXPECT_FALSE(QFile::exists(pasta.ficheiro("ender_jf.txt")));
 }
 
 // ---- Parish search --------------------------------------------------------------------------

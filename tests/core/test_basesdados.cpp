@@ -1,8 +1,10 @@
 #include "core/basesdados.h"
 #include "core/dadosconfig.h"
+#include "core/pagprinter.h"
 #include "core/programa.h"
 #include "support/pastaprograma.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -65,6 +67,47 @@ TEST(AbreBasesDados, missingConfigSys_isCreatedEmpty_andReadsAsZero)
     EXPECT_EQ(dadosConfig().PrazoExumação, 0);
     EXPECT_EQ(dadosConfig().Plataforma, 0);
     EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+}
+
+TEST(AbreBasesDados, aFolderCopiedFromWindows_isReadAndWrittenUnderItsOwnLetterCase)
+{
+    PastaPrograma pasta;
+    QDir dir(pasta.dir.path());
+    QFile::remove(pasta.ficheiro(QStringLiteral("config.sys")));
+    const std::pair<QString, QString> nomes[] = {
+        {FicheiroBD::Comum, QStringLiteral("KALMERO.DB")},     {FicheiroBD::Funeraria, QStringLiteral("Funerar1.DB")},
+        {FicheiroBD::Config, QStringLiteral("FUNECONF.db")},   {FicheiroBD::Enderecos, QStringLiteral("FunEnder.Db")},
+    };
+    for (const auto &[nome, windows] : nomes)
+        ASSERT_TRUE(dir.rename(nome, windows)) << nome.toStdString();
+    QByteArray registo(1407, '\0');
+    registo.replace(593, 5, "Braga");
+    {
+        QFile f(pasta.ficheiro(QStringLiteral("CONFIG.SYS")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(registo);
+        QFile p(pasta.ficheiro(QStringLiteral("PAGPRINTER.TXT")));
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write("Epson Pagelas\r\n");
+    }
+    const QStringList antes = dir.entryList(QDir::Files, QDir::Name);
+
+    AbreBasesDados(1);
+    EXPECT_TRUE(tudoAberto());
+    EXPECT_EQ(dadosConfig().Concelho, QStringLiteral("Braga"));
+    EXPECT_EQ(PagPrinter::ler(pasta.dir.path()), QStringLiteral("Epson Pagelas"));
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+
+    // Saved back under the names found: no second file beside any of them.
+    DadosConfig d = dadosConfig();
+    d.Distrito = QStringLiteral("Braga");
+    ASSERT_TRUE(d.gravar(DadosConfig::caminhoFicheiro(pasta.dir.path())));
+    ASSERT_TRUE(PagPrinter::gravar(pasta.dir.path(), QStringLiteral("Canon")));
+    AbreBasesDados(0);
+    AbreBasesDados(1);
+    EXPECT_EQ(dadosConfig().Distrito, QStringLiteral("Braga"));
+    AbreBasesDados(0);
+    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name), antes);
 }
 
 TEST(AbreBasesDados, missingDatabase_endsWithTheGenericMessage_andClosesWhatWasOpened)

@@ -378,11 +378,16 @@ TEST_F(ConfiguracoesTeste, builtInAccount_tickPutsItIn_untickBringsBackTheStored
     d.SubdominioProprio = false;
     abrir(d.emBytes());
     w<QLineEdit>("UsernameText")->setText("escrito à mão");
+    // The installation's account, kept beside the settings (notes and blanks around are skipped).
+    QFile f(pasta.ficheiro("alojamento.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; conta do alojamento\r\nUtilizador = rw415263\r\nPalavra=wrTqPM#4\r\nServidor=ftp.exemplo.pt\r\n");
+    f.close();
 
     QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);
-    EXPECT_EQ(caixa("UsernameText"), AlojamentoProprio::Utilizador);
-    EXPECT_EQ(caixa("PasswordText"), AlojamentoProprio::Palavra);
-    EXPECT_EQ(caixa("HostText"), AlojamentoProprio::Servidor);
+    EXPECT_EQ(caixa("UsernameText"), "rw415263");
+    EXPECT_EQ(caixa("PasswordText"), "wrTqPM#4");
+    EXPECT_EQ(caixa("HostText"), "ftp.exemplo.pt");
     EXPECT_EQ(caixa("FolderText"), "funerariasilva");
 
     QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);

@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoExtenso{123456, "Mil duzentos e trinta e quatro euros e cinquenta e seis cêntimos"},
                     CasoExtenso{102000, "Mil e vinte euros"}, CasoExtenso{120000, "Mil e duzentos euros"},
                     CasoExtenso{199900, "Mil novecentos e noventa e nove euros"},
+                    CasoExtenso{135000, "Mil trezentos e cinquenta euros"},
+                    CasoExtenso{110100, "Mil cento e um euros"},
+                    CasoExtenso{190000, "Mil e novecentos euros"},
+                    CasoExtenso{2350000, "Vinte e três mil e quinhentos euros"},
+                    CasoExtenso{2351000, "Vinte e três mil quinhentos e dez euros"},
                     CasoExtenso{10100000, "Cento e um mil euros"},
                     CasoExtenso{200000, "Dois mil euros"}, CasoExtenso{200100, "Dois mil e um euros"},
                     CasoExtenso{2100000, "Vinte e um mil euros"}, CasoExtenso{10000000, "Cem mil euros"},
@@ -56,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoExtenso{123456789, "Um milhão duzentos e trinta e quatro mil quinhentos e sessenta e sete euros e oitenta e nove cêntimos"},
                     CasoExtenso{120010000, "Um milhão duzentos mil e cem euros"},
                     CasoExtenso{100020000, "Um milhão e duzentos euros"},
+                    CasoExtenso{100010000, "Um milhão e cem euros"},
+                    CasoExtenso{110000000, "Um milhão e cem mil euros"},
+                    CasoExtenso{100002100, "Um milhão e vinte e um euros"},
+                    CasoExtenso{230000000, "Dois milhões e trezentos mil euros"},
+                    CasoExtenso{200100100, "Dois milhões mil e um euros"},
                     CasoExtenso{234500000, "Dois milhões trezentos e quarenta e cinco mil euros"},
                     CasoExtenso{99999999999, "Novecentos e noventa e nove milhões novecentos e noventa e nove mil novecentos e noventa e nove euros e noventa e nove cêntimos"}));
 

@@ -73,6 +73,19 @@ TEST(CondolIni, oneLineReadWhole_missingFileEmpty_writtenInWindows1252WithCrLf)
     ASSERT_TRUE(Condolencias::gravarIni(dir.path(), QStringLiteral("Textos\\condolências, Maria.rtf")));
     EXPECT_EQ(lerFicheiro(dir.filePath(Condolencias::FicheiroIni)), QByteArray("Textos\\condol\xeancias, Maria.rtf\r\n"));
     EXPECT_EQ(Condolencias::lerIni(dir.path()), QStringLiteral("Textos\\condolências, Maria.rtf"));
+
+    // A name the code page cannot hold is refused and the line stays.
+    QString erro;
+    EXPECT_FALSE(Condolencias::gravarIni(dir.path(), QStringLiteral("Textos\\Łódź.rtf"), &erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("\"Ł\""))) << erro.toStdString();
+    EXPECT_EQ(lerFicheiro(dir.filePath(Condolencias::FicheiroIni)), QByteArray("Textos\\condol\xeancias, Maria.rtf\r\n"));
+
+    // The file an agency copied from Windows, found and written back under its own name.
+    ASSERT_TRUE(QFile::rename(dir.filePath(Condolencias::FicheiroIni), dir.filePath(QStringLiteral("CONDOL.INI"))));
+    EXPECT_EQ(Condolencias::lerIni(dir.path()), QStringLiteral("Textos\\condolências, Maria.rtf"));
+    ASSERT_TRUE(Condolencias::gravarIni(dir.path(), QStringLiteral("Textos\\outro.rtf")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("CONDOL.INI")});
+    EXPECT_EQ(Condolencias::lerIni(dir.path()), QStringLiteral("Textos\\outro.rtf"));
 }
 
 TEST(Condolencias, copiesAreWholeNumbersOfZeroOrMore_linesStepByTheChosenCount)

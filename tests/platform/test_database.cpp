@@ -17,6 +17,7 @@ struct BaseTeste : ::testing::Test {
     void SetUp() override
     {
         Database::setDefaultBusyTimeout(100);
+        Database::setEsperaAbertura(300);
         db = Database::open(caminho(), Database::Modo::Criar);
         db->execScript(QStringLiteral(
             "CREATE TABLE Pessoas (Item INTEGER PRIMARY KEY AUTOINCREMENT, Código TEXT COLLATE PT UNIQUE,"
@@ -94,16 +95,25 @@ INSTANTIATE_TEST_SUITE_P(Casos, LikeAntigo,
                                            CasoLike{"ano ##", "ano 1x", false},
                                            CasoLike{"[a-c]*", "Bento", true},
                                            CasoLike{"[!a-c]*", "Bento", false},
-                                           // letters, lists and ranges fold alike: case aside, accents
-                                           // count, a range takes what sorts between its ends
+                                           // letters, lists and ranges fold alike: case aside,
+                                           // accents count, a range runs over the folded letters
                                            CasoLike{"[a]lvaro", "Alvaro", true},
                                            CasoLike{"[a]lvaro", "Álvaro", false},
                                            CasoLike{"alvaro", "Álvaro", false},
                                            CasoLike{"[á]lvaro", "ÁLVARO", true},
-                                           CasoLike{"[a-b]lvaro", "álvaro", true},
-                                           CasoLike{"[a-b]lvaro", "Álvaro", true},
-                                           CasoLike{"[A-B]lvaro", "álvaro", true},
-                                           CasoLike{"[!a-b]lvaro", "Álvaro", false},
+                                           CasoLike{"[Á]lvaro", "álvaro", true},
+                                           CasoLike{"[a-b]lvaro", "álvaro", false},
+                                           CasoLike{"[a-b]lvaro", "Álvaro", false},
+                                           CasoLike{"[A-B]lvaro", "alvaro", true},
+                                           CasoLike{"[!a-b]lvaro", "Álvaro", true},
+                                           CasoLike{"[!a]lvaro", "Álvaro", true},
+                                           CasoLike{"[à-ú]lvaro", "Álvaro", true},
+                                           CasoLike{"[À-Ú]lvaro", "álvaro", true},
+                                           CasoLike{"[aá]lvaro", "Álvaro", true},
+                                           CasoLike{"[x-z]*", "Zé", true},
+                                           CasoLike{"[c-c]on[c-c]ei[ç]ão", "CONCEIÇÃO", true},
+                                           CasoLike{"[c-c]on[c-c]ei[c]ão", "CONCEIÇÃO", false},
+                                           // empty brackets match nothing
                                            CasoLike{"a[]b", "ab", false},
                                            CasoLike{"a[]b", "axb", false},
                                            CasoLike{"O'Neil*", "o'neil santos", true},

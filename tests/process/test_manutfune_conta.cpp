@@ -5,7 +5,9 @@
 #include "support/teclado.h"
 
 #include "clients/manutclientes.h"
+#include "listings/procuradefuntos.h"
 #include "platform/citizencardreader.h"
+#include "platform/cp1252.h"
 #include "platform/fotos.h"
 #include "platform/relogio.h"
 #include "platform/scanner.h"
@@ -311,6 +313,51 @@ TEST_F(JanelaCartao, deceased_filledFromTheCard)
     clicar(QStringLiteral("CartãoCC(1)"));
     EXPECT_EQ(caixa("Resi_Morada"), QStringLiteral("Rua Direita, 12"));
     EXPECT_EQ(caixa("Resi_País"), QStringLiteral("Portugal"));
+}
+
+// A card file in Windows-1252 fills the process with the text it holds; the save stores that text
+// (the residence texts with the blank the program puts after them) and the deceased search's
+// suffix searches find what the save stored.
+TEST_F(JanelaCartao, aWindows1252CardIsSavedAsItReads_andSuffixSearchesFindWhatTheSaveStored)
+{
+    cartao(Cp1252::codifica(QString::fromUtf8(Cartao)));
+    clicar(QStringLiteral("Novo"));
+    QWidget *codigo = ctl(QStringLiteral("Código"));
+    codigo->setFocus(Qt::MouseFocusReason);
+    EscreveTexto(codigo, QStringLiteral("CC-1252"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    clicar(QStringLiteral("CartãoCC(0)"));
+    clicar(QStringLiteral("CartãoCC(1)"));
+    EXPECT_EQ(caixa("Nome"), QStringLiteral("MARIA DA CONCEIÇÃO SILVA"));
+    EXPECT_EQ(caixa("Resi_Freguesia"), QStringLiteral("Sé"));
+    pasta.dialogos.limpar();
+    clicar(QStringLiteral("Gravar"));
+    ASSERT_TRUE(pasta.dialogos.mensagens().empty()) << ultimaMensagem().toStdString();
+
+    auto bd = Database::open(pasta.ficheiro(FicheiroBD::Funeraria));
+    {
+        Statement st = bd->prepare(
+            QStringLiteral("SELECT Nome, Resi_Freguesia, Resi_Distrito FROM Defuntos WHERE Código = 'CC-1252'"));
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.column(0).toString().trimmed(), QStringLiteral("MARIA DA CONCEIÇÃO SILVA"));
+        EXPECT_EQ(st.column(1).toString(), QStringLiteral("Sé "));
+        EXPECT_EQ(st.column(2).toString(), QStringLiteral("Braga "));
+    }
+
+    const struct {
+        int campo;
+        const char *texto;
+    } procuras[] = {
+        {2, "*SILVA"}, {4, "*Sé"}, {4, "*sé "}, {5, "*123 BRAGA"}, {6, "*aga"}, {6, "Braga"}, {6, "*raga "},
+    };
+    for (const auto &p : procuras) {
+        const auto r = ProcuraDefuntos::procurar(*bd, p.campo, QString::fromUtf8(p.texto));
+        ASSERT_EQ(r.erro, 0);
+        QStringList codigos;
+        for (const auto &l : r.linhas)
+            codigos << l.codigo;
+        EXPECT_TRUE(codigos.contains(QStringLiteral("CC-1252"))) << p.campo << " " << p.texto;
+    }
 }
 
 TEST_F(JanelaCartao, aCardThatFailsAfterTheBirthDate_changesNothing)

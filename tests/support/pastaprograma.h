@@ -20,6 +20,7 @@ struct PastaPrograma {
     explicit PastaPrograma(bool demo = false)
     {
         Database::setDefaultBusyTimeout(100);
+        Database::setEsperaAbertura(300);
         CriadorBasesDados criador(dir.path(), QStringLiteral(FUNERARIAS_SOURCE_DIR "/data"), demo);
         if (!criador.criar())
             ADD_FAILURE() << criador.erro().toStdString();

@@ -1,4 +1,5 @@
 #include "core/exportagrelha.h"
+#include "documents/exportaword.h"
 
 #include "core/programa.h"
 #include "platform/launcher.h"
@@ -344,9 +345,9 @@ TEST_F(EscritaFicheiros, xlsx_columnWidthsGrowWithTheLongestText)
 }
 
 // The .docx and the .odt: the table's cells in order and a valid package.
-class EscritaDocumento : public EscritaFicheiros, public ::testing::WithParamInterface<FormatoDocumento> {
+class EscritaDocumento : public EscritaFicheiros, public ::testing::WithParamInterface<FormatoExportacao> {
 protected:
-    bool odt() const { return GetParam() == FormatoDocumento::Odt; }
+    bool odt() const { return GetParam() == FormatoExportacao::Odt; }
     QString escrever(const TabelaTextos &t, const QString &f)
     {
         return odt() ? ExportaGrelha::escreverOdt(t, f) : ExportaGrelha::escreverDocx(t, f);
@@ -414,8 +415,8 @@ TEST_P(EscritaDocumento, isAValidPackageOfItsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, EscritaDocumento,
-                         ::testing::Values(FormatoDocumento::Docx, FormatoDocumento::Odt),
-                         [](const auto &info) { return info.param == FormatoDocumento::Odt ? "odt" : "docx"; });
+                         ::testing::Values(FormatoExportacao::Docx, FormatoExportacao::Odt),
+                         [](const auto &info) { return info.param == FormatoExportacao::Odt ? "odt" : "docx"; });
 
 TEST_F(EscritaFicheiros, writeIntoAnUnwritablePlace_givesTheReasonAndLeavesNoFile)
 {
@@ -480,9 +481,9 @@ struct CasoExportacao {
 
 const CasoExportacao kCasos[] = {
     {"xlsx", [](const QTableWidget *g) { return ExportaExcel(g, "Listagem"); }, "xlsx", "a folha de cálculo"},
-    {"docx", [](const QTableWidget *g) { return ExportaWord(g, FormatoDocumento::Docx, "Listagem"); }, "docx",
+    {"docx", [](const QTableWidget *g) { return ExportaWord(g, FormatoExportacao::Docx, "Listagem"); }, "docx",
      "o documento"},
-    {"odt", [](const QTableWidget *g) { return ExportaWord(g, FormatoDocumento::Odt, "Listagem"); }, "odt",
+    {"odt", [](const QTableWidget *g) { return ExportaWord(g, FormatoExportacao::Odt, "Listagem"); }, "odt",
      "o documento"},
 };
 
