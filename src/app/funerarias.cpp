@@ -7,15 +7,14 @@
 #include "core/janelas.h"
 #include "documents/autoajuste.h"
 #include "documents/bordo.h"
-#include "documents/condol1.h"
 #include "documents/frmpic.h"
 #include "documents/janelasdocumentos.h"
-#include "documents/protexto2.h"
 #include "documents/textosdocumento.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
 #include "publishing/geracaopagina.h"
+#include "publishing/publimail.h"
 #include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -26,8 +25,6 @@ static void registarJanelas()
     Janelas::registar(QStringLiteral("ManutClientes"), [] { return new ManutClientes; });
     Janelas::registar(QStringLiteral("ManutFUNE"), [] { return new ManutFUNE; });
     Janelas::registar(ListaFichas::NomeJanela, [] { return new ListaFichas; });
-    Janelas::registar(QStringLiteral("Condol1"), [] { return new Condol1; });
-    Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     Janelas::registar(ListagensFune::NomeJanela, [] { return new ListagensFune; });
     registarJanelasPublicacao();
     registarJanelasDocumentos();
@@ -37,10 +34,12 @@ static void registarJanelas()
     ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
 }
 
-// The document engine reads the texts of the windows that are no word processor.
+// The notices' stored texts are read by the document engine.
 static void ligarLeitoresTexto()
 {
-    Condol1::setCarregador(TextosDocumento::carregar);
+    PubliMail::setLeitorMensagem([](const QString &caminho, QTextDocument &destino, QString *erro) {
+        return TextosDocumento::carregar(destino, caminho, erro);
+    });
     PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
         bool eraRtf = false;
         auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);

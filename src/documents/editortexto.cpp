@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -89,6 +91,44 @@ void EditorTexto::ajustarLargura()
 void EditorTexto::resizeEvent(QResizeEvent *e)
 {
     QTextEdit::resizeEvent(e);
+}
+
+void EditorTexto::paintEvent(QPaintEvent *e)
+{
+    QTextEdit::paintEvent(e);
+    // Paragraph frames, which the text view does not draw itself.
+    QPainter p(viewport());
+    p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const double pxPorTwip = 96.0 / 1440.0 * m_zoom / 100.0;
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const double largura = lineWrapColumnOrWidth();
+    for (QTextBlock b = document()->begin(); b.isValid();) {
+        const MolduraParagrafo mp = MolduraParagrafo::de(b.blockFormat());
+        if (!mp.temLinhas()) {
+            b = b.next();
+            continue;
+        }
+        QRectF r = layout->blockBoundingRect(b);
+        QTextBlock seg = b.next();
+        while (seg.isValid() && MolduraParagrafo::de(seg.blockFormat()) == mp) {
+            r = r.united(layout->blockBoundingRect(seg));
+            seg = seg.next();
+        }
+        const double d = mp.distancia * pxPorTwip;
+        const QRectF caixa(r.left() - d + 1, r.top() - d, largura - r.left() + 2 * d - 2, r.height() + 2 * d);
+        p.setPen(QPen(mp.cor, std::max(1.0, mp.largura * pxPorTwip)));
+        const bool dupla = mp.estilo & MolduraParagrafo::Dupla;
+        auto linha = [&](QPointF a, QPointF z, QPointF n) {
+            p.drawLine(a, z);
+            if (dupla)
+                p.drawLine(a + n * 3, z + n * 3);
+        };
+        if (mp.estilo & MolduraParagrafo::Topo) linha(caixa.topLeft(), caixa.topRight(), {0, -1});
+        if (mp.estilo & MolduraParagrafo::Fundo) linha(caixa.bottomLeft(), caixa.bottomRight(), {0, 1});
+        if (mp.estilo & MolduraParagrafo::Esquerda) linha(caixa.topLeft(), caixa.bottomLeft(), {-1, 0});
+        if (mp.estilo & MolduraParagrafo::Direita) linha(caixa.topRight(), caixa.bottomRight(), {1, 0});
+        b = seg;
+    }
 }
 
 bool EditorTexto::carregar(const QString &ficheiro, int codigo, int offset, bool inserir, QString *erro)

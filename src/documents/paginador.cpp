@@ -65,13 +65,14 @@ void desenharLinha(QPainter &p, QPointF a, QPointF b, double largura, bool dupla
 struct Paginador::Estado {
     const Documento &doc;
     quint64 versao = ~quint64(0);
+    ConfiguracaoPagina paginaFeita; // the set-up the layout was made for (a public member, changed without notice)
     std::unique_ptr<QTextDocument> corpo;
     double alturaPaginaPt = 0;
     explicit Estado(const Documento &d) : doc(d) {}
 
     void actualizar()
     {
-        if (corpo && versao == doc.versao())
+        if (corpo && versao == doc.versao() && paginaFeita == doc.pagina)
             return;
         const ConfiguracaoPagina &pg = doc.pagina;
         const double l = std::max(1.0, Twips::paraPontos(pg.larguraTexto()));
@@ -79,6 +80,7 @@ struct Paginador::Estado {
         corpo = copiaLayout(doc, doc.corpo(), l);
         corpo->setPageSize(QSizeF(l, alturaPaginaPt));
         versao = doc.versao();
+        paginaFeita = pg;
     }
 };
 
@@ -216,7 +218,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
     desenharTexto(p, m->corpo.get(), area);
 
     // Paragraph frames: consecutive paragraphs with the same frame make one.
-    p.setClipRect(area, Qt::IntersectClip);
+    // A frame's lines stand a distance outside its text, in the margin beyond the page's text.
+    p.setClipRect(area.adjusted(0, -12, 0, 12), Qt::IntersectClip);
     auto *layout = m->corpo->documentLayout();
     QTextBlock b = m->corpo->begin();
     while (b.isValid()) {
@@ -238,7 +241,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
         const double lw = std::max(0.05, Twips::paraPontos(mp.largura));
         QRectF caixa(bf.leftMargin() - d, r.top() - d, larguraTextoPt - bf.leftMargin() - bf.rightMargin() + 2 * d,
                      r.height() + 2 * d);
-        if (caixa.bottom() >= topoPt && caixa.top() <= topoPt + m->alturaPaginaPt) {
+        const double topoBloco = r.top() + 0.01, fundoBloco = r.bottom() - 0.01;
+        if (fundoBloco >= topoPt && topoBloco <= topoPt + m->alturaPaginaPt) {
             const bool dupla = mp.estilo & MolduraParagrafo::Dupla;
             if (mp.estilo & MolduraParagrafo::Topo)
                 desenharLinha(p, caixa.topLeft(), caixa.topRight(), lw, dupla, QPointF(0, -1));

@@ -1,5 +1,6 @@
 #include "documents/protexto2.h"
 
+#include "core/base.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
 #include "core/programa.h"
@@ -110,10 +111,10 @@ const Botao BotoesBarra[] = {
 QString rotulo(const QString &chave)
 {
     static const QMap<QString, QString> r = {
-        {"Cut", "✂"}, {"Copy", "⎘"}, {"Paste", "📋"}, {"Columns", "▥"}, {"HeaderProperties", "▤"},
+        {"Cut", "Ct"}, {"Copy", "Cp"}, {"Paste", "Cl"}, {"Columns", "▥"}, {"HeaderProperties", "▤"},
         {"SwitchBetweenHeaderAndFooter", "⇅"}, {"GoToFirstPage", "1ª"}, {"GoToDefault", "⇥"}, {"cor", "A"},
         {"corfundoletra", "Ā"}, {"corfundo", "▨"}, {"Fonte", "F"}, {"Paragrafo", "¶"}, {"moldura", "☐"},
-        {"Imagem", "🖼"}, {"enviaremails", "✉"}, {"publicadigital", "⇪"}};
+        {"Imagem", "Img"}, {"enviaremails", "✉"}, {"publicadigital", "⇪"}};
     return r.value(chave, chave);
 }
 
@@ -500,7 +501,8 @@ void ProTexto2::Toolbar1_ButtonClick(const QString &k)
     } else if (k == QLatin1String("enviaremails")) {
         QString nome = programa().ficheiro(QStringLiteral("textos/texto.doc"));
         if (SaveFile(nome))
-            if (QWidget *mail = Janelas::obter(QStringLiteral("PubliMail"), QStringLiteral("Enviar E-mail")))
+            if (QWidget *mail = Base::actual() ? Base::actual()->mostrarJanela(QStringLiteral("PubliMail"))
+                                               : Janelas::obter(QStringLiteral("PubliMail")))
                 if (auto *anexo = mail->findChild<QLineEdit *>(QStringLiteral("Anexo")))
                     anexo->setText(nome);
     } else if (k == QLatin1String("publicadigital")) {
@@ -555,6 +557,17 @@ void ProTexto2::alteraTexto()
 
 // ---- Files ----------------------------------------------------------------------------------
 
+bool ProTexto2::comAmpulheta(const std::function<bool(QString *erro)> &operacao)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString erro;
+    const bool ok = operacao(&erro);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        dialogs().mensagem(erro, {}, Icone::Exclamacao);
+    return ok;
+}
+
 void ProTexto2::FileOpenProc(QString &nome)
 {
     if (nome.isEmpty()) {
@@ -574,16 +587,10 @@ void ProTexto2::FileOpenProc(QString &nome)
 
 bool ProTexto2::OpenFile(const QString &nome, int codigo)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
     const int offset = codigo == FormatoDocumento::Proprio ? GetFileFormat(nome).offset : 0;
-    const bool ok = m_editor->carregar(nome, codigo, offset, false, &erro);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        // The document shown stays as it was.
-        dialogs().mensagem(erro, {}, Icone::Exclamacao);
+    // A file that fails leaves the document shown as it was.
+    if (!comAmpulheta([&](QString *erro) { return m_editor->carregar(nome, codigo, offset, false, erro); }))
         return false;
-    }
     m_caminho = nome;
     actualizarLegenda(nome.toUpper());
     DirtyFlag = false;
@@ -639,14 +646,8 @@ bool ProTexto2::SaveFile(QString &nome)
         codigo = GetFileFormat(nome).codigo;
     }
     QDir().mkpath(QFileInfo(nome).absolutePath());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    const bool ok = m_editor->gravar(nome, codigo, &erro);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        dialogs().mensagem(erro, {}, Icone::Exclamacao);
+    if (!comAmpulheta([&](QString *erro) { return m_editor->gravar(nome, codigo, erro); }))
         return false;
-    }
     m_caminho = nome;
     actualizarLegenda(nome.toUpper());
     DirtyFlag = false;
@@ -663,13 +664,7 @@ void ProTexto2::FileExportProc()
 
 bool ProTexto2::ExportFile(const QString &nome)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    const bool ok = m_editor->gravar(nome, GetFileFormat(nome).codigo, &erro);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        dialogs().mensagem(erro, {}, Icone::Exclamacao);
-    return ok;
+    return comAmpulheta([&](QString *erro) { return m_editor->gravar(nome, GetFileFormat(nome).codigo, erro); });
 }
 
 void ProTexto2::InsertTextProc()
@@ -682,12 +677,7 @@ void ProTexto2::InsertTextProc()
     if (!nome)
         return;
     const int codigo = GetFileFormat(*nome).codigo == FormatoDocumento::Rtf ? FormatoDocumento::Rtf : FormatoDocumento::Texto;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    const bool ok = m_editor->carregar(*nome, codigo, 0, true, &erro);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        dialogs().mensagem(erro, {}, Icone::Exclamacao);
+    comAmpulheta([&](QString *erro) { return m_editor->carregar(*nome, codigo, 0, true, erro); });
 }
 
 void ProTexto2::InsertImage()

@@ -72,6 +72,8 @@ private:
     void cabecalhoActivado(int tipo);
     void cabecalhoDesactivado();
     void escolherCor(int alvo);
+    // A file operation under the hourglass; its failure told with its reason.
+    bool comAmpulheta(const std::function<bool(QString *erro)> &operacao);
 
     EditorTexto *m_editor = nullptr;
     QToolBar *m_toolbar = nullptr;

@@ -76,7 +76,7 @@ void escreverFicheiro(const QString &caminho, const QByteArray &dados)
     f.write(dados);
 }
 
-struct Janela : ::testing::Test {
+struct JanelaTextos : ::testing::Test {
     PastaPrograma pasta;
     DefinicoesTeste defs;
     PrinterRecorderPage gravador;
@@ -112,6 +112,11 @@ TEST(Paginador, pageCountIsTheSameOnEveryDevice_andPrintsAsManyPdfPages)
     Paginador pag(doc);
     const int n = pag.numeroPaginas();
     EXPECT_GE(n, 3);
+    // Turning the page lays it out again: fewer lines fit on a landscape page.
+    doc.pagina.setPaisagem(true);
+    EXPECT_GT(pag.numeroPaginas(), n);
+    doc.pagina.setPaisagem(false);
+    EXPECT_EQ(pag.numeroPaginas(), n);
     // The editor's screen zoom does not change the pages.
     EditorTexto editor;
     editor.documento().corpo()->setHtml(doc.corpo()->toHtml());
@@ -167,7 +172,7 @@ TEST(Paginador, headersFramesAndBreaksLandOnTheirPages)
 
 // ---- Printing -------------------------------------------------------------------------------
 
-TEST_F(Janela, filePrint_sheetsNotCollated_framesAndCopyMark_modeClearedAfter)
+TEST_F(JanelaTextos, filePrint_sheetsNotCollated_framesAndCopyMark_modeClearedAfter)
 {
     documentoDePaginas(editor()->documento(), 2);
     defs.marcas = {{"Rebordo", true}, {"ContaPáginas", true}};
@@ -224,7 +229,7 @@ TEST(ImpressaoDocumento, pagesInOrderPage1Page1Page2Page2)
     }
 }
 
-TEST_F(Janela, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
+TEST_F(JanelaTextos, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
 {
     documentoDePaginas(editor()->documento(), 1);
     programa().ModoImpressão = 1;
@@ -254,7 +259,7 @@ TEST_F(Janela, filePrint_badBorderSettingsOrAFailedPrint_sayWhy_andKeepTheMode)
 
 // ---- The window -----------------------------------------------------------------------------
 
-TEST_F(Janela, opensFromTheRegistry_oneInstance_captionAndNew)
+TEST_F(JanelaTextos, opensFromTheRegistry_oneInstance_captionAndNew)
 {
     Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
     QWidget *a = Janelas::obter(ProTexto2::NomeJanela);
@@ -273,7 +278,7 @@ TEST_F(Janela, opensFromTheRegistry_oneInstance_captionAndNew)
     EXPECT_TRUE(janela->botao("Save")->isEnabled());
 }
 
-TEST_F(Janela, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
+TEST_F(JanelaTextos, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
 {
     const QString modelo = ficheiro("Modelo.rtf");
     {
@@ -315,7 +320,7 @@ TEST_F(Janela, openAndSave_captionInUpperCase_failedLoadLeavesTheWindowAsItWas)
     EXPECT_TRUE(pasta.dialogos.falhas().isEmpty());
 }
 
-TEST_F(Janela, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTemplate)
+TEST_F(JanelaTextos, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTemplate)
 {
     ProcessoFalso processo;
     processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Lurdes Passos"));
@@ -342,7 +347,7 @@ TEST_F(Janela, afterFillingATemplate_saveAsksForANameAndNeverWritesOverTheTempla
     EXPECT_EQ(pasta.dialogos.registos().back().ficheiro.pasta, ficheiro("textos"));
 }
 
-TEST_F(Janela, closingAChangedDocumentAsks)
+TEST_F(JanelaTextos, closingAChangedDocumentAsks)
 {
     editor()->setPlainText(QStringLiteral("por guardar"));
     ASSERT_TRUE(janela->DirtyFlag);
@@ -355,7 +360,7 @@ TEST_F(Janela, closingAChangedDocumentAsks)
     EXPECT_EQ(pasta.dialogos.mensagens()[0].botoes, Botoes::SimNaoCancelar);
 }
 
-TEST_F(Janela, editorNotifications_buttonsFollowTheEditor)
+TEST_F(JanelaTextos, editorNotifications_buttonsFollowTheEditor)
 {
     editor()->setFocus();
     QTest::keyClicks(editor(), QStringLiteral("uma palavra"));
@@ -402,7 +407,7 @@ TEST_F(Janela, editorNotifications_buttonsFollowTheEditor)
     EXPECT_EQ(editor()->textCursor().charFormat().foreground().color(), QColor(Qt::red));
 }
 
-TEST_F(Janela, placeholderMenu_onTheRightButton_insertsAtTheCaret)
+TEST_F(JanelaTextos, placeholderMenu_onTheRightButton_insertsAtTheCaret)
 {
     editor()->setPlainText(QStringLiteral("Sr. X"));
     QTextCursor c = editor()->textCursor();
@@ -427,7 +432,7 @@ TEST_F(Janela, placeholderMenu_onTheRightButton_insertsAtTheCaret)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Sr. (#Nome#) "));
 }
 
-TEST_F(Janela, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientation)
+TEST_F(JanelaTextos, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientation)
 {
     RecordingLauncher lancador;
     setLauncher(&lancador);
@@ -445,7 +450,7 @@ TEST_F(Janela, publicaDigital_savesTextoRtf_andStartsTheConverterWithTheOrientat
 
 // ---- Preview --------------------------------------------------------------------------------
 
-TEST_F(Janela, preview_pagesLabelsFitAndPrint)
+TEST_F(JanelaTextos, preview_pagesLabelsFitAndPrint)
 {
     documentoDePaginas(editor()->documento(), 3);
     editor()->setZoom(150);
@@ -541,4 +546,98 @@ TEST(ProTextoDlg, okWritesTheSelectionsFrame_untouchedOkAndCancelChangeNothing)
         d.reject();
     }
     EXPECT_EQ(editor.FrameStyle(), 1 | 8 | 32);
+}
+
+TEST_F(JanelaTextos, screenshots)
+{
+    const QString pastaImagens = QString::fromLocal8Bit(qgetenv("FUNERARIAS_SHOTS"));
+    if (pastaImagens.isEmpty())
+        GTEST_SKIP() << "FUNERARIAS_SHOTS not set";
+    QDir().mkpath(pastaImagens);
+    ProcessoFalso processo;
+    processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Maria da Conceição Ferreira"));
+    processo.valores.insert(QStringLiteral("Obi_AvisoFun"), QStringLiteral("Viseu"));
+    InterfacesJanelas::setProcesso(&processo);
+    Documento &doc = editor()->documento();
+    QTextCursor(doc.criarCabecalho(TipoCabecalho::Cabecalho)).insertText(QStringLiteral("Agência Funerária Exemplo — Viseu"));
+    QTextCursor c(doc.corpo());
+    QTextCharFormat titulo;
+    titulo.setFontFamilies({QStringLiteral("Arial")});
+    titulo.setFontPointSize(18);
+    titulo.setFontWeight(QFont::Bold);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    MolduraParagrafo mp;
+    mp.estilo = MolduraParagrafo::Topo | MolduraParagrafo::Fundo | MolduraParagrafo::Dupla;
+    mp.largura = 20;
+    mp.distancia = 60;
+    mp.guardarEm(centro);
+    c.setBlockFormat(centro);
+    c.insertText(QStringLiteral("Agradecimento"), titulo);
+    QTextCharFormat normal;
+    normal.setFontFamilies({QStringLiteral("Times New Roman")});
+    normal.setFontPointSize(13);
+    QTextBlockFormat justo;
+    justo.setAlignment(Qt::AlignJustify);
+    justo.setTopMargin(12);
+    c.insertBlock(justo);
+    c.insertText(QStringLiteral("A família de (#Nome#), residente em (#Localidade#), vem por este meio agradecer "
+                                "a todas as pessoas que se dignaram acompanhar o seu ente querido à última morada "
+                                "ou que, de qualquer outra forma, lhe manifestaram o seu pesar."),
+                 normal);
+    c.insertBlock(justo);
+    c.insertText(QStringLiteral("Viseu, (#DataActual#)"), normal);
+    janela->resize(900, 600);
+    janela->alteraTexto();
+    QTest::qWait(50);
+    EXPECT_TRUE(janela->grab().save(pastaImagens + QStringLiteral("/protexto2.png")));
+    FrmPrintPreview p(editor());
+    p.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(p.grab().save(pastaImagens + QStringLiteral("/frmprintpreview.png")));
+    InterfacesJanelas::setProcesso(nullptr);
+}
+
+// A template opened in the word processor, filled from the process on screen (body, header and
+// frame, a photo), printed to the built-in PDF printer.
+TEST_F(JanelaTextos, templateFilledFromTheProcessAndPrintedToPdf_endToEnd)
+{
+    ProTexto2::setImpressora({});
+    ProcessoFalso processo;
+    processo.codigoEcra = QStringLiteral("77");
+    processo.valores.insert(QStringLiteral("Nome"), QStringLiteral("Joaquim Sousa"));
+    InterfacesJanelas::setProcesso(&processo);
+    QDir(pasta.dir.path()).mkpath(QStringLiteral("fotosD"));
+    QImage foto(120, 160, QImage::Format_RGB32);
+    foto.fill(Qt::darkGray);
+    ASSERT_TRUE(foto.save(pasta.ficheiro(QStringLiteral("fotosD/D77.bmp")), "JPG"));
+    {
+        Documento d;
+        QTextCursor(d.criarCabecalho(TipoCabecalho::Cabecalho)).insertText(QStringLiteral("Processo (#Código#)"));
+        QTextCursor(d.corpo()).insertText(QStringLiteral("Faleceu (#Nome#). (#Foto50#) Fim (#Nome#)."));
+        Posicionamento pos;
+        pos.rect = QRectF(0, 2000, 5000, 800);
+        QTextCursor(d.adicionarMoldura(pos).texto).insertText(QStringLiteral("Quadro de (#Nome#)"));
+        escreverFicheiro(ficheiro("Modelo.rtf"), Rtf::escrever(d));
+    }
+    QString nome = ficheiro("Modelo.rtf");
+    janela->FileOpenProc(nome);
+    janela->alteraTexto();
+    InterfacesJanelas::setProcesso(nullptr);
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+    const Documento &doc = editor()->documento();
+    EXPECT_EQ(doc.cabecalho(TipoCabecalho::Cabecalho)->toPlainText(), QStringLiteral("Processo 77"));
+    EXPECT_EQ(doc.molduras()[0].texto->toPlainText(), QStringLiteral("Quadro de Joaquim Sousa"));
+    EXPECT_EQ(doc.nomesImagens().size(), 1);
+
+    pasta.dialogos.responderImpressao({ImpressoraPDF, 1, 1, 1, false});
+    janela->FilePrint();
+    const QStringList pdfs = QDir(pasta.ficheiro(PastaImpressoes)).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const LeitorPdf lido = LeitorPdf::ler(pasta.ficheiro(PastaImpressoes + QLatin1Char('/') + pdfs[0]));
+    ASSERT_EQ(lido.paginas.size(), 1u);
+    const QString texto = lido.paginas[0].textoTodo();
+    for (const char *t : {"Processo 77", "Faleceu Joaquim Sousa.", "Fim Joaquim Sousa.", "Quadro de Joaquim Sousa"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("(#")));
 }

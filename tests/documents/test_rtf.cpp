@@ -261,6 +261,23 @@ TEST(Rtf, reader_takesWhatOtherWritersWrite)
     EXPECT_TRUE(vermelho);
 }
 
+TEST(Rtf, reader_positionedParagraphsBecomeOneTextFrame)
+{
+    const QByteArray rtf = "{\\rtf1\\pard Antes\\par\\pard\\absw3000\\absh-900\\posx500\\posy200\\phmrg\\pvpg "
+                           "Quadro um\\par\\pard\\absw3000\\absh-900\\posx500\\posy200\\phmrg\\pvpg Quadro dois\\par"
+                           "\\pard Depois\\par}";
+    Documento doc;
+    QString erro;
+    ASSERT_TRUE(Rtf::ler(doc, rtf, &erro)) << erro.toStdString();
+    EXPECT_EQ(doc.corpo()->toPlainText(), QStringLiteral("Antes\nDepois\n"));
+    ASSERT_EQ(doc.molduras().size(), 1u);
+    const MolduraTexto &m = doc.molduras()[0];
+    EXPECT_EQ(m.texto->toPlainText(), QStringLiteral("Quadro um\nQuadro dois"));
+    EXPECT_EQ(m.posicao.rect, QRectF(500, 200, 3000, 900));
+    EXPECT_EQ(m.posicao.refH, Posicionamento::RefH::Margem);
+    EXPECT_EQ(m.posicao.refV, Posicionamento::RefV::Pagina);
+}
+
 TEST(Rtf, reader_codePagesAndUnicode)
 {
     const struct {
@@ -299,4 +316,52 @@ TEST(Rtf, reader_refusesDamagedFilesWithAMessage)
         EXPECT_FALSE(Rtf::ler(doc, c.rtf, &erro)) << c.rtf.left(40).toStdString();
         EXPECT_EQ(erro, QString::fromUtf8(c.mensagem));
     }
+}
+
+#include "documents/textosdocumento.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+TEST(TextosDocumento, condolenceAndNoticeTextsReadThroughTheEngine)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("oracao.rtf"));
+    const QString txt = dir.filePath(QStringLiteral("oracao.txt"));
+    {
+        Documento d;
+        QTextCursor c(d.corpo());
+        c.insertText(QStringLiteral("Senhor, dai-lhe o eterno descanso "));
+        d.inserirImagem(c, imagemTeste(Qt::red));
+        QFile f(rtf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Rtf::escrever(d));
+        QFile t(txt);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("texto simples");
+    }
+    QTextDocument doc;
+    QString erro;
+    ASSERT_TRUE(TextosDocumento::carregar(doc, rtf, &erro)) << erro.toStdString();
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Senhor, dai-lhe o eterno descanso")));
+    // The picture came along as the text box's resource.
+    QString nome;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                nome = it.fragment().charFormat().toImageFormat().name();
+    ASSERT_FALSE(nome.isEmpty());
+    EXPECT_FALSE(doc.resource(QTextDocument::ImageResource, QUrl(nome)).value<QImage>().isNull());
+
+    bool eraRtf = false;
+    const auto texto = TextosDocumento::textoRtf(rtf, &erro, &eraRtf);
+    EXPECT_TRUE(eraRtf);
+    ASSERT_TRUE(texto.has_value());
+    EXPECT_TRUE(texto->startsWith(QStringLiteral("Senhor, dai-lhe")));
+    EXPECT_FALSE(TextosDocumento::textoRtf(txt, &erro, &eraRtf).has_value());
+    EXPECT_FALSE(eraRtf);
+    // A file that does not read leaves the text box as it was.
+    EXPECT_FALSE(TextosDocumento::carregar(doc, dir.filePath(QStringLiteral("nenhum.rtf")), &erro));
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Senhor")));
 }
