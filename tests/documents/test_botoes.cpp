@@ -36,7 +36,6 @@ struct Atalhos : ::testing::Test {
         pasta.dialogos.setLancarExcecao(false);
         AbreBasesDados(1);
         registarJanelasDocumentos();
-        Janelas::registar(ProTexto2::NomeJanela, [] { return new ProTexto2; });
         QDir().mkpath(pasta.ficheiro("TextosOriginais"));
         const QString dados = FUNERARIAS_SOURCE_DIR "/data/textos-originais/";
         for (const QString &m : QDir(dados).entryList(QDir::Files))

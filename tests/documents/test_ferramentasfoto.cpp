@@ -46,6 +46,11 @@ struct FerramentasFoto : ::testing::Test {
     }
     ~FerramentasFoto() override { InterfacesJanelas::setProcesso(nullptr); }
 
+    // What the photo folder holds: no copy or temporary file is left behind.
+    QStringList ficheirosFotos() const
+    {
+        return QDir(pasta.ficheiro("fotosD")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     static QByteArray bytes(const QString &f)
     {
         QFile q(f);
@@ -85,6 +90,7 @@ TEST_F(FerramentasFoto, bordo_writesNothingOnOpening_savesTheLastFrameChosenOver
     EXPECT_EQ(processo.pedidos, QStringList{"foto " + foto});
     EXPECT_TRUE(janelaProcesso.isEnabled());
     EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+    EXPECT_EQ(ficheirosFotos(), QStringList{"D12.bmp"});
 }
 
 TEST_F(FerramentasFoto, bordo_removeNeedsTheFramelessCopy_thenRestoresIt)
@@ -148,6 +154,7 @@ TEST_F(FerramentasFoto, autoAjuste_clickWritesNothing_dragCropsIntoThePhotoSize)
     EXPECT_TRUE(bytes(foto).startsWith("BM"));
     const QImage cortada = lerImagem(foto);
     ASSERT_EQ(cortada.size(), QSize(229, 249));
+    EXPECT_EQ(ficheirosFotos(), QStringList{"D12.bmp"});
     EXPECT_TRUE(parecido(cortada.pixel(2, 60), qRgb(255, 0, 0)));    // source x 142: red
     EXPECT_TRUE(parecido(cortada.pixel(90, 60), qRgb(0, 0, 255)));   // source x 230: blue
     EXPECT_FALSE(parecido(cortada.pixel(150, 200), qRgb(0, 0, 255))); // past the crop: the box's own colour
