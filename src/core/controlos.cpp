@@ -465,6 +465,8 @@ protected:
         if (c->lineEdit() && m_campo.limite > 0)
             c->lineEdit()->setMaxLength(std::max<int>(m_campo.limite, int(t.size())));
         c->setEditText(t);
+        if (c->lineEdit())
+            c->lineEdit()->setCursorPosition(0); // a text longer than the list shows its beginning
     }
     bool vazio() const override { return m_campo.editavel ? texto().isEmpty() : lista()->currentIndex() < 0; }
 };

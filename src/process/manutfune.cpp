@@ -277,11 +277,16 @@ QWidget *ManutFUNE::controlo(const QString &nome) const
 void ManutFUNE::lerControlo(FichaDefunto &f, const QString &nome) const
 {
     QWidget *w = controlo(nome);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
+    if (m_form->tem(nome)) {
+        if (qobject_cast<QAbstractButton *>(w))
+            f.setMarcado(nome, m_form->ler(nome).toBool());
+        else
+            f.setTexto(nome, m_form->texto(nome));
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         f.setTexto(nome, e->text());
-    else if (auto *b = qobject_cast<QComboBox *>(w))
+    } else if (auto *b = qobject_cast<QComboBox *>(w)) {
         f.setTexto(nome, b->currentText());
-    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
         f.setTexto(nome, t->toPlainText());
     else if (auto *l = qobject_cast<QLabel *>(w))
         f.setTexto(nome, l->text());
@@ -298,13 +303,13 @@ void ManutFUNE::escreverControlo(const FichaDefunto &f, const QString &nome)
     if (!f.tem(nome))
         return;
     QWidget *w = controlo(nome);
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        const QString t = f.texto(nome);
-        // The limit is for typing: a longer stored value is shown whole, never cut.
-        if (const int limite = e->property("limite").toInt(); limite > 0)
-            e->setMaxLength(std::max(limite, int(t.size())));
-        e->setText(t);
-        e->setCursorPosition(0);
+    if (m_form->tem(nome)) {
+        if (qobject_cast<QAbstractButton *>(w))
+            m_form->escrever(nome, f.marcado(nome));
+        else
+            m_form->escrever(nome, f.texto(nome)); // a longer stored text is shown whole
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        PoeTexto(e, f.texto(nome));
     } else if (auto *b = qobject_cast<QComboBox *>(w)) {
         b->setEditText(f.texto(nome));
         if (b->lineEdit())

@@ -22,6 +22,7 @@
 
 class LugaresProcesso;
 class VistaConta;
+class Formulario;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -142,6 +143,9 @@ private:
     // Controls by name.
     QLineEdit *caixa(const QString &nome, int limite = 0);
     QComboBox *combo(const QString &nome, const QStringList &lista = {}, const QString &texto = {});
+    // The window's size, colours and rules on a box or pick list made by the form or a factory.
+    QLineEdit *prepararCaixa(QLineEdit *w, int limite);
+    QComboBox *prepararLista(QComboBox *w, const QStringList &lista = {}, const QString &texto = {});
     QWidget *multilinha(const QString &nome);
     QDateEdit *seletorData(const QString &nome);
     QTimeEdit *seletorHora(const QString &nome);
@@ -214,6 +218,7 @@ private:
     // ---- end of field behaviour ----
 
     QHash<QString, QWidget *> m_controlos;
+    Formulario *m_form = nullptr; // the record's text boxes, pick lists and check boxes
     QList<QButtonGroup *> m_grupos;
     QTabWidget *m_separadores = nullptr;
     QTableWidget *m_listaHerdeiros = nullptr;

@@ -2,7 +2,7 @@
 #include "process/manutfune.h"
 
 #include "core/avisos.h"
-#include "core/controlos.h"
+#include "core/formulario.h"
 #include "core/falhas.h"
 #include "core/basesdados.h"
 #include "core/listastabelas.h"
@@ -68,6 +68,41 @@ std::pair<QFrame *, QVBoxLayout *> painelDireita()
     return {p, v};
 }
 
+// The record's text boxes, pick lists and check boxes as the form's table, taken from the table
+// of the process's fields. The window gives them their focus colours and leaving rules itself.
+std::span<const CampoFormulario> CamposFormulario()
+{
+    struct Tabela {
+        std::vector<QByteArray> nomes;
+        std::vector<CampoFormulario> campos;
+    };
+    static const Tabela t = [] {
+        Tabela t;
+        t.nomes.reserve(CamposDefunto::Total);
+        for (const CampoDefunto &campo : CamposDefunto::todos()) {
+            EspecieControlo especie;
+            switch (campo.controlo) {
+            case TipoControlo::CaixaTexto:
+                especie = EspecieControlo::Texto;
+                break;
+            case TipoControlo::Combo:
+                especie = EspecieControlo::Lista;
+                break;
+            case TipoControlo::CaixaVerificacao:
+                especie = EspecieControlo::Marca;
+                break;
+            default:
+                continue;
+            }
+            t.nomes.push_back(campo.controloTexto(0).toUtf8());
+            t.campos.push_back({.controlo = t.nomes.back().constData(), .especie = especie,
+                                .coluna = nullptr, .limite = campo.limite, .coraFoco = false});
+        }
+        return t;
+    }();
+    return t.campos;
+}
+
 } // namespace
 
 QWidget *ManutFUNE::registar(QWidget *w, const QString &nome)
@@ -79,7 +114,19 @@ QWidget *ManutFUNE::registar(QWidget *w, const QString &nome)
 
 QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 {
-    QLineEdit *w = CriaCaixa(nullptr, nome, limite);
+    // A box of the record placed again by a page takes the limit the page gives it.
+    if (m_form && m_form->tem(nome)) {
+        auto *w = m_form->widget<QLineEdit>(nome);
+        w->setMaxLength(limite > 0 ? limite : 32767); // 32767: a line edit's own most
+        w->setProperty("limite", limite > 0 ? QVariant(limite) : QVariant());
+        return prepararCaixa(w, limite);
+    }
+    return prepararCaixa(CriaCaixa(nullptr, nome, limite), limite);
+}
+
+QLineEdit *ManutFUNE::prepararCaixa(QLineEdit *w, int limite)
+{
+    const QString nome = w->objectName();
     w->setFixedHeight(AlturaCaixa);
     if (limite > 0) // room for what it takes, up to a name's first letters
         w->setMinimumWidth(fontMetrics().averageCharWidth() * std::min(limite, 16) + 6);
@@ -90,7 +137,14 @@ QLineEdit *ManutFUNE::caixa(const QString &nome, int limite)
 
 QComboBox *ManutFUNE::combo(const QString &nome, const QStringList &lista, const QString &texto)
 {
-    QComboBox *w = CriaLista(nullptr, nome, true);
+    if (m_form && m_form->tem(nome))
+        return prepararLista(m_form->widget<QComboBox>(nome), lista, texto);
+    return prepararLista(CriaLista(nullptr, nome, true), lista, texto);
+}
+
+QComboBox *ManutFUNE::prepararLista(QComboBox *w, const QStringList &lista, const QString &texto)
+{
+    const QString nome = w->objectName();
     w->setFixedHeight(AlturaCaixa);
     // As wide as the layout gives it, not as its longest entry.
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -127,7 +181,15 @@ QTimeEdit *ManutFUNE::seletorHora(const QString &nome)
     return w;
 }
 
-QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda) { return registar(CriaMarca(nullptr, nome, legenda), nome); }
+QWidget *ManutFUNE::marca(const QString &nome, const QString &legenda)
+{
+    if (m_form && m_form->tem(nome)) {
+        auto *w = m_form->widget<QCheckBox>(nome);
+        w->setText(legenda);
+        return registar(w, nome);
+    }
+    return registar(CriaMarca(nullptr, nome, legenda), nome);
+}
 
 QWidget *ManutFUNE::opcao(const QString &nome, const QString &legenda)
 {
@@ -167,17 +229,21 @@ QLabel *ManutFUNE::faixa(const QString &texto, bool clara)
 
 void ManutFUNE::criarControlosDosCampos()
 {
+    // The form's controls wait, hidden, until the pages place them.
+    auto *espera = new QWidget(this);
+    espera->hide();
+    m_form = new Formulario(espera, CamposFormulario());
     for (const CampoDefunto &campo : CamposDefunto::todos()) {
         const QString c0 = campo.controloTexto(0);
         switch (campo.controlo) {
         case TipoControlo::CaixaTexto:
-            caixa(c0, campo.limite);
+            prepararCaixa(m_form->widget<QLineEdit>(c0), campo.limite);
             break;
         case TipoControlo::CaixaMultilinha:
             multilinha(c0);
             break;
         case TipoControlo::Combo:
-            combo(c0);
+            prepararLista(m_form->widget<QComboBox>(c0));
             break;
         case TipoControlo::SeletorData:
             seletorData(c0);
@@ -190,7 +256,7 @@ void ManutFUNE::criarControlosDosCampos()
             seletorHora(c0);
             break;
         case TipoControlo::CaixaVerificacao:
-            marca(c0, QString());
+            registar(m_form->widget(c0), c0);
             break;
         case TipoControlo::ParOpcoes: {
             auto *g = new QButtonGroup(this);
