@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableWidget>
+#include "core/grelhaprocura.h"
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -28,10 +28,10 @@ int main(int argc, char **argv)
     dialogo.show();
     dialogo.findChild<QLineEdit *>(QStringLiteral("Nome"))->setText(QStringLiteral("Silva"));
     const double nome = medir(20, [&] { dialogo.Procurar(); });
-    const int linhas = dialogo.findChild<QTableWidget *>(QStringLiteral("Listagem"))->rowCount() - 6;
+    const int linhas = dialogo.findChild<GrelhaProcura *>(QStringLiteral("Listagem"))->rowCount();
     linha("proccliente_nome", nome, "ms", "<= 100 ms");
-    std::fprintf(stderr, "(%d clientes com \"Silva\")\n", linhas);
+    std::fprintf(stderr, "(%d primeiras linhas de clientes com \"Silva\")\n", linhas);
     if (!ambiente.dialogos.mensagens().empty())
         std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
-    return 0;
+    return falhou();
 }

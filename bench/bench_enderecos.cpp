@@ -64,5 +64,5 @@ int main(int argc, char **argv)
     };
     linha("importa_freguesias", importar(), "ms", "<= 2000 ms");
     linha("importa_freguesias_de_novo", importar(), "ms", "<= 2000 ms"); // every line now an update
-    return 0;
+    return falhou();
 }

@@ -1,9 +1,12 @@
 // Times the foundation on generated data of an agency with a long history: the
-// close-refresh-reopen cycle, finding and stepping through processes, a name search, and the
-// memory held with every shared cursor open. Prints one line per figure: name value unit target.
+// close-refresh-reopen cycle, finding and stepping through processes, the name search (warm, and
+// first with the file out of the system's cache), the record counter, and the memory held with
+// every shared cursor open. Prints one line per figure: name value unit target.
 
 #include "core/basesdados.h"
+#include "core/leituraprocura.h"
 #include "core/programa.h"
+#include "listings/procuradefuntos.h"
 #include "platform/appexit.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -67,7 +70,7 @@ int main(int argc, char **argv)
     QRandomGenerator r(7);
     Recordset &rs = *p.bd.RsDefuntos;
     const double procura = medir(1000, [&] {
-        if (!rs.findFirst(Criterio::igual(QStringLiteral("Código"), QString::number(1 + r.bounded(100000)))))
+        if (!rs.findFirst(Criterio::igual(QStringLiteral("Código"), QString::number(1 + r.bounded(numeroProcessos())))))
             std::abort();
         rs.value(QStringLiteral("Nome"));
     });
@@ -87,19 +90,49 @@ int main(int argc, char **argv)
     linha("registo_seguinte", seguinte, "ms", "<= 1 ms");
     linha("registo_anterior", anterior, "ms", "<= 1 ms");
 
-    int encontrados = 0;
-    const double nome = medir(10, [&] {
-        Statement st = p.bd.BDFunerária->prepare(
-            QStringLiteral("SELECT Código, Nome, Dóbito FROM Defuntos WHERE Nome LIKE ? ORDER BY Nome"));
-        st.bind(1, QStringLiteral("*silva*"));
-        encontrados = 0;
-        while (st.step()) {
-            st.column(0), st.column(1), st.column(2);
-            ++encontrados;
+    // The name search as the deceased search dialog reads it: the first rows in name order and
+    // the number of hits.
+    qint64 encontrados = 0;
+    auto procuraNome = [&] {
+        LeituraProcura l = ProcuraDefuntos::leitura(*p.bd.BDFunerária, 2, QStringLiteral("silva"));
+        if (l.proximas(50).empty())
+            std::abort();
+        while (!l.contarParte()) {
+        }
+        encontrados = l.total();
+    };
+    // First after the computer starts: the file out of the system's cache, a fresh connection.
+    CicloBasesDados();
+    esqueceCache(pasta + QLatin1Char('/') + FicheiroBD::Funeraria);
+    const double fria = medir(1, [&] {
+        Database &nova = *p.bd.BDFunerária;
+        LeituraProcura l = ProcuraDefuntos::leitura(nova, 2, QStringLiteral("silva"));
+        l.proximas(50);
+        while (!l.contarParte()) {
         }
     });
-    linha("procura_nome_silva", nome, "ms", "<= 150 ms");
-    std::fprintf(stderr, "(%d processos com \"silva\")\n", encontrados);
+    const double nome = medir(20, procuraNome);
+    const bool grande = numeroProcessos() > 100000;
+    linha("procura_nome_silva", nome, "ms", grande ? "<= 30 ms" : "<= 5 ms");
+    linha("procura_nome_fria", fria, "ms", "<= 300 ms");
+    std::fprintf(stderr, "(%lld processos com \"silva\")\n", static_cast<long long>(encontrados));
+    // Every hit read, as the plain query gives them.
+    const double todas = medir(5, [&] {
+        const auto r = ProcuraDefuntos::procurar(*p.bd.BDFunerária, 2, QStringLiteral("silva"));
+        if (r.linhas.empty())
+            std::abort();
+    });
+    linha("procura_nome_silva_todas", todas, "ms", "<= 150 ms");
+    // For comparison: the plain query that served the search before the index, every hit read.
+    const double simples = medir(5, [&] {
+        Statement st = p.bd.BDFunerária->prepare(ProcuraDefuntos::consulta(2));
+        st.bind(1, QStringLiteral("*silva*"));
+        while (st.step())
+            st.column(0), st.column(1);
+    });
+    linha("procura_nome_sem_indice", simples, "ms", "(referência)");
+    const double contador = medir(50, [&] { ContaRegistos(*p.bd.BDFunerária, QStringLiteral("Defuntos")); });
+    linha("contagem_processos", contador, "ms", "<= 1 ms");
 
     // Every shared cursor open, each moved across its whole table once.
     for (Recordset *c : {p.bd.RsTabelas.get(), p.bd.RsClientes.get(), p.bd.RsDefuntos.get(), p.bd.RsHerdeiros.get(),
@@ -108,5 +141,5 @@ int main(int argc, char **argv)
             c->moveLast();
     }
     linha("memoria_residente", double(memoriaResidenteKb()) / 1024.0, "MB", "< 150 MB");
-    return 0;
+    return falhou();
 }

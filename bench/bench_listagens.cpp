@@ -83,5 +83,5 @@ int main(int argc, char **argv)
     setRelogio(nullptr);
     if (!ambiente.dialogos.mensagens().empty())
         std::fprintf(stderr, "mensagens inesperadas: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
-    return 0;
+    return falhou();
 }

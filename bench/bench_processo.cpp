@@ -14,6 +14,8 @@
 #include "dadosbench.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <sqlite3.h>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +31,7 @@ int main(int argc, char **argv)
 
     // Process 50000 gets ten heirs (it has three).
     const QString codigo = QStringLiteral("50000");
+    p.bd.BDFunerária->exec(QStringLiteral("DELETE FROM Herdeiros WHERE Código = ? AND Parentesco = 'Netos'"), {codigo});
     for (int i = 0; i < 7; ++i)
         p.bd.BDFunerária->exec(
             QStringLiteral("INSERT INTO Herdeiros (Código, Nome, Parentesco, Menor, DNascimento) VALUES (?,?,?,?,?)"),
@@ -70,8 +73,45 @@ int main(int argc, char **argv)
             std::abort();
     });
     linha("processo_gravar_alterado_com_ciclo", alterado, "ms", "<= 30 ms");
+
+    // The same transaction in SQLite alone: the row's every column written, its ten heirs
+    // rewritten, then the four files closed and opened again as the cycle does.
+    const QString pasta = ambiente.pasta();
+    const double so = medir(vezes, [&] {
+        Database &bd = *p.bd.BDFunerária;
+        QStringList colunas, valores;
+        Statement ler = bd.prepare(QStringLiteral("SELECT * FROM Defuntos WHERE Código = ?"));
+        ler.bind(1, codigo);
+        if (!ler.step())
+            std::abort();
+        QVariantList v;
+        for (int c = 0; c < ler.columnCount(); ++c)
+            colunas << ler.columnName(c) + QStringLiteral(" = ?"), v << ler.column(c);
+        ler = Statement();
+        Statement herd = bd.prepare(QStringLiteral("SELECT Código, Nome, Parentesco, Menor, DNascimento FROM Herdeiros WHERE Código = ?"));
+        herd.bind(1, codigo);
+        std::vector<QVariantList> herdeiros;
+        while (herd.step())
+            herdeiros.push_back({herd.column(0), herd.column(1), herd.column(2), herd.column(3), herd.column(4)});
+        herd = Statement();
+        {
+            Transaction t(bd);
+            v << codigo;
+            bd.exec(QStringLiteral("UPDATE Defuntos SET %1 WHERE Código = ?").arg(colunas.join(QStringLiteral(", "))), v);
+            bd.exec(QStringLiteral("DELETE FROM Herdeiros WHERE Código = ?"), {codigo});
+            for (const QVariantList &h : herdeiros)
+                bd.exec(QStringLiteral("INSERT INTO Herdeiros (Código, Nome, Parentesco, Menor, DNascimento) VALUES (?,?,?,?,?)"), h);
+            t.commit();
+        }
+        for (const QString &f : {FicheiroBD::Comum, FicheiroBD::Funeraria, FicheiroBD::Config, FicheiroBD::Enderecos}) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2((pasta + QLatin1Char('/') + f).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_close(db);
+        }
+    });
+    linha("processo_gravar_sobre_sqlite", gravar / so, "x", "<= 3 x");
     if (!ambiente.dialogos.falhas().isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(ambiente.dialogos.falhas().join(u'\n')));
 
-    return 0;
+    return falhou();
 }

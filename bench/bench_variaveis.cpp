@@ -106,5 +106,5 @@ int main(int argc, char **argv)
     linha("variaveis_200_ocorrencias", duzentas, "ms", "<= 50 ms");
     if (!ambiente.dialogos.falhas().isEmpty())
         std::abort();
-    return 0;
+    return falhou();
 }

@@ -103,6 +103,7 @@ ManutClientes::ManutClientes(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ManutClientes"));
     setWindowTitle(QStringLiteral("Clientes"));
+    setFont(FonteJanelas());
     montar();
     InterfacesJanelas::setClientes(this);
     carregar();
@@ -185,6 +186,11 @@ void ManutClientes::montar()
         moradas->addWidget(new QLabel(QString::fromUtf8(legenda), this), r / 2, (r % 2) * 2);
         moradas->addWidget(w, r / 2, (r % 2) * 2 + 1);
         ++r;
+    }
+    // Both columns of boxes alike, each wide enough to read an address or an e-mail.
+    for (int coluna : {1, 3}) {
+        moradas->setColumnStretch(coluna, 1);
+        moradas->setColumnMinimumWidth(coluna, fontMetrics().averageCharWidth() * 30);
     }
     meio->addLayout(moradas, 3);
 
@@ -444,9 +450,11 @@ void ManutClientes::showEvent(QShowEvent *ev)
 {
     QWidget::showEvent(ev);
     // A fixed border and no maximise button, in the frame's sub-window too.
+    // The flags are given whole: a frame given only some hints draws no caption.
     if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (s->windowFlags() & Qt::WindowMaximizeButtonHint)
-            s->setWindowFlags(s->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        if (s->windowFlags() & Qt::WindowMaximizeButtonHint || !(s->windowFlags() & Qt::WindowTitleHint))
+            s->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void ManutClientes::closeEvent(QCloseEvent *ev)

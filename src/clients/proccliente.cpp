@@ -12,7 +12,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+
+#include <memory>
 
 namespace ProcuraClientes {
 
@@ -48,6 +49,7 @@ LeituraProcura leitura(Database &bd, Campo campo, const QString &texto)
 std::vector<Linha> procurar(Database &bd, Campo campo, const QString &texto)
 {
     LeituraProcura l = leitura(bd, campo, texto);
+    l.setLeituraCompleta(true);
     std::vector<Linha> r;
     while (!l.fim())
         for (LeituraProcura::Linha &linha : l.proximas(2000))
@@ -86,6 +88,9 @@ ProcCliente::ProcCliente(QWidget *parent)
 
     // 5250 x 3270 twips at 15 twips a pixel.
     montar({350, 218, QStringLiteral("Label2"), Brancos::PrimeiraCelula}, linhaTipos);
+    grelha()->modelo()->aoFalhar = [](int erro) {
+        dialogs().mensagem(QStringLiteral("Erro na procura de clientes: %1").arg(erro), TituloProcura, Icone::Critico);
+    };
 }
 
 ProcCliente::~ProcCliente() = default;
@@ -99,35 +104,34 @@ void ProcCliente::Procurar()
 {
     // Six blank rows; the first one's code cell holds one blank, as the old grid reset left it.
     LimpaResultados();
-    std::vector<ProcuraClientes::Linha> linhas;
+    std::vector<ModeloProcura::Linha> primeiras;
+    ModeloProcura::Fonte resto;
     try {
         Database *bd = programa().bd.BDComum.get();
         if (!bd || !bd->isOpen())
             throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
         const int k = m_tipos->checkedId();
         // The text is bound as a value: apostrophes and the like are searched as typed.
-        linhas = ProcuraClientes::procurar(*bd, ProcuraClientes::Campo(k < 1 ? 2 : k), texto()->text());
+        auto leitura = std::make_shared<LeituraProcura>(
+            ProcuraClientes::leitura(*bd, ProcuraClientes::Campo(k < 1 ? 2 : k), texto()->text()));
+        primeiras = leitura->proximas(ModeloProcura::JanelaLinhas);
+        if (!leitura->fim())
+            resto = [leitura, bd](int n) {
+                if (programa().bd.BDComum.get() != bd || !bd->isOpen())
+                    throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+                return leitura->proximas(n);
+            };
     } catch (const DbError &e) {
         dialogs().mensagem(QStringLiteral("Erro na procura de clientes: %1").arg(e.numero()), TituloProcura,
                            Icone::Critico);
         return;
     }
-    if (linhas.empty()) {
+    if (primeiras.empty()) {
         dialogs().mensagem(QStringLiteral("Não encontrei o registo no  ficheiro."),
                            QStringLiteral("Mensagem de informação de Procura"));
         return;
     }
-    QTableWidget *g = grelha();
-    const int n = int(linhas.size());
-    g->setUpdatesEnabled(false);
-    g->clearContents();
-    g->setRowCount(n + LinhasBranco);
-    for (int i = 0; i < n; ++i) {
-        g->setItem(i, 0, new QTableWidgetItem(linhas[size_t(i)].codigo));
-        g->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)].nome));
-    }
-    PoeBrancos(n);
-    g->setUpdatesEnabled(true);
+    MostraResultados(std::move(primeiras), std::move(resto));
     MostraPrimeira();
 }
 

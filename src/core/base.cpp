@@ -308,14 +308,17 @@ QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &
     if (!w)
         return nullptr;
     QWidget *moldura = w;
+    bool nova = false;
     if (!qobject_cast<QDialog *>(w)) {
         QMdiSubWindow *s = subJanelaDe(w);
         if (!s) {
+            nova = true;
             // The window keeps the size it gave itself, not the area's default.
             const QSize proprio = w->size().expandedTo(w->minimumSizeHint());
             s = m_area->addSubWindow(w); // deleted when closed, so the next use creates it anew
-            const QMargins moldura = s->contentsMargins();
-            s->resize(proprio.grownBy(moldura) + QSize(0, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s)));
+            // Once polished, the frame's margins hold its borders and its title bar.
+            s->ensurePolished();
+            s->resize(proprio.grownBy(s->contentsMargins()));
         }
         moldura = s;
     }
@@ -333,8 +336,13 @@ QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &
             moldura->show();
         break;
     }
-    if (auto *s = qobject_cast<QMdiSubWindow *>(moldura))
+    if (auto *s = qobject_cast<QMdiSubWindow *>(moldura)) {
+        // A window made now opens where the area or the window itself put it, and whole inside
+        // what shows: its bottom buttons never below the screen's edge.
+        if (nova)
+            colocarNaArea(s, s->pos());
         m_area->setActiveSubWindow(s);
+    }
     moldura->raise();
     if (moldura == w)
         w->activateWindow();

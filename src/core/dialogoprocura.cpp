@@ -1,5 +1,6 @@
 #include "core/dialogoprocura.h"
 
+#include "core/controlos.h"
 #include "core/grelhaprocura.h"
 #include "core/modulogeral.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,8 +24,8 @@ DialogoProcura::~DialogoProcura() = default;
 
 void DialogoProcura::montar(const Desenho &desenho, QLayout *seletor, QWidget *antesDoTexto)
 {
+    setFont(FonteJanelas());
     setFixedSize(desenho.largura, desenho.altura);
-    m_brancos = desenho.brancos;
 
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(QStringLiteral("Nome"));
@@ -49,10 +49,10 @@ void DialogoProcura::montar(const Desenho &desenho, QLayout *seletor, QWidget *a
     linhaTexto->addWidget(m_procurar);
     linhaTexto->addWidget(m_sair);
 
-    m_listagem = CriaGrelhaProcura(this, LinhasBranco, Dica);
+    m_listagem = new GrelhaProcura(this, LinhasBranco, desenho.brancos, Dica);
     m_listagem->installEventFilter(this);
-    connect(m_listagem, &QTableWidget::cellClicked, this, [this](int linha, int) { RealcaLinha(linha); });
-    connect(m_listagem, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
+    connect(m_listagem, &GrelhaProcura::cellClicked, this, [this](int linha, int) { RealcaLinha(linha); });
+    connect(m_listagem, &GrelhaProcura::cellDoubleClicked, this, [this](int linha, int) {
         RealcaLinha(linha);
         Escolher();
     });
@@ -87,20 +87,12 @@ void DialogoProcura::showEvent(QShowEvent *ev)
 
 void DialogoProcura::LimpaResultados()
 {
-    m_listagem->clearContents();
-    m_listagem->setRowCount(LinhasBranco);
-    PoeBrancos(0);
+    m_listagem->modelo()->limpar();
 }
 
-void DialogoProcura::PoeBrancos(int primeira)
+void DialogoProcura::MostraResultados(std::vector<ModeloProcura::Linha> primeiras, ModeloProcura::Fonte resto)
 {
-    if (m_brancos == Brancos::PrimeiraCelula) {
-        m_listagem->setItem(primeira, 0, new QTableWidgetItem(QStringLiteral(" ")));
-        return;
-    }
-    for (int r = primeira; r < m_listagem->rowCount(); ++r)
-        for (int c = 0; c < 2; ++c)
-            m_listagem->setItem(r, c, new QTableWidgetItem(QStringLiteral(" ")));
+    m_listagem->modelo()->mostrar(std::move(primeiras), std::move(resto));
 }
 
 void DialogoProcura::MostraPrimeira()
@@ -113,8 +105,7 @@ void DialogoProcura::MostraPrimeira()
 QString DialogoProcura::CodigoAtual() const
 {
     const int linha = m_listagem->currentRow();
-    const QTableWidgetItem *celula = linha >= 0 ? m_listagem->item(linha, 0) : nullptr;
-    return celula ? celula->text() : QString();
+    return linha >= 0 ? m_listagem->texto(linha, 0) : QString();
 }
 
 void DialogoProcura::RealcaLinha(int linha)
@@ -129,13 +120,14 @@ void DialogoProcura::SaltaLetra(QChar letra)
 {
     const int lembrada = m_listagem->currentRow();
     const QChar procurada = letra.toUpper();
-    for (int r = 0; r < m_listagem->rowCount(); ++r) {
-        const QTableWidgetItem *nome = m_listagem->item(r, 1);
-        if (nome && !nome->text().isEmpty() && nome->text().at(0).toUpper() == procurada) {
-            RealcaLinha(r);
-            m_listagem->scrollToItem(nome, QAbstractItemView::PositionAtTop);
-            return;
-        }
+    // Rows not yet read are read until one begins with the letter.
+    const int r = m_listagem->modelo()->procura(0, [&](const ModeloProcura::Linha &l) {
+        return !l.nome.isEmpty() && l.nome.at(0).toUpper() == procurada;
+    });
+    if (r >= 0) {
+        RealcaLinha(r);
+        m_listagem->scrollTo(m_listagem->modelo()->index(r, 1), QAbstractItemView::PositionAtTop);
+        return;
     }
     RealcaLinha(lembrada);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The frame shared by the search dialogs that find a record by a kind and a text: the kind
 // selector the dialog brings, the text box "Nome" with "&Procurar" and "&Sair", the two-column
-// grid "Listagem" and the hint below it. In the grid the space bar picks the current row and a
+// grid "Listagem" (core/grelhaprocura.h: it holds a window of the rows, read as the operator
+// scrolls) and the hint below it. In the grid the space bar picks the current row and a
 // letter jumps to the next name that begins with it. Each dialog runs its own search, pick and
 // exit through Procurar(), Escolher() and Sair(); Escape and a close by the system go to Sair().
+
+#include "core/grelhaprocura.h"
 
 #include <QDialog>
 #include <QString>
@@ -11,7 +14,6 @@
 class QLayout;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 class DialogoProcura : public QDialog {
     Q_OBJECT
@@ -28,8 +30,7 @@ protected:
     // Body rows of the grid below its header; the results push them down.
     static constexpr int LinhasBranco = 6;
 
-    // How the blank rows are left: one blank in the first code cell, or a blank in every cell.
-    enum class Brancos { PrimeiraCelula, Todas };
+    using Brancos = ModeloProcura::Brancos;
 
     struct Desenho {
         int largura = 0;
@@ -48,12 +49,12 @@ protected:
     virtual void textoDeixado() {}
 
     QLineEdit *texto() const { return m_nome; }
-    QTableWidget *grelha() const { return m_listagem; }
+    GrelhaProcura *grelha() const { return m_listagem; }
 
     // The grid back to its blank rows only.
     void LimpaResultados();
-    // Blanks in the rows from `primeira` on, as the dialog's blank rows are left.
-    void PoeBrancos(int primeira);
+    // The first rows of a search and where the rest come from (see ModeloProcura::mostrar).
+    void MostraResultados(std::vector<ModeloProcura::Linha> primeiras, ModeloProcura::Fonte resto);
     // After a search: the focus to the grid, its first row lit and shown.
     void MostraPrimeira();
     // The code of the current row, empty when there is none.
@@ -65,9 +66,8 @@ protected:
     void showEvent(QShowEvent *ev) override;
 
 private:
-    Brancos m_brancos = Brancos::PrimeiraCelula;
     QLineEdit *m_nome = nullptr;
     QPushButton *m_procurar = nullptr;
     QPushButton *m_sair = nullptr;
-    QTableWidget *m_listagem = nullptr;
+    GrelhaProcura *m_listagem = nullptr;
 };

@@ -113,7 +113,7 @@ void LeituraProcura::comecar()
             .toLongLong();
     if (m_plano.exacto)
         m_total = candidatos;
-    if (candidatos > LimiteLeituraUnica)
+    if (candidatos > LimiteLeituraUnica && !m_completa)
         return; // many rows: the ordered walk finds the first ones sooner than reading them all
     Statement st = m_bd.prepare(QStringLiteral("SELECT Código, Nome FROM %1 WHERE %1 MATCH ? AND RTRIM(Nome) LIKE ? "
                                                "ORDER BY Nome COLLATE PT, Código COLLATE PT")

@@ -44,6 +44,10 @@ public:
 
     LeituraProcura(Database &bd, Definicao definicao, QString padrao);
 
+    // For a reading of every row: whatever the number of hits, the index's rows are read and
+    // ordered at once (the walk would fetch each hit's whole row from the table).
+    void setLeituraCompleta(bool completa) { m_completa = completa; }
+
     // The next rows, up to n; fewer at the end. Throws DbError (the rows read so far stay read).
     std::vector<Linha> proximas(int n);
     bool fim() const { return m_fim; }
@@ -72,6 +76,7 @@ private:
     qint64 m_total = -1;
     std::vector<Linha> m_todas; // a search read whole from the index
     bool m_lidaDoIndice = false;
+    bool m_completa = false;
     size_t m_entregues = 0;
     QVariantList m_ultima;      // the order's values of the last row handed over
     qint64 m_lidas = 0;

@@ -1,6 +1,7 @@
 #include "listings/procdefuntos.h"
 
 #include "core/programa.h"
+#include "core/leituraprocura.h"
 #include "listings/procuradefuntos.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -13,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 const QString TituloProcura = QStringLiteral("Problemas na Procura");
@@ -57,6 +60,12 @@ ProcDefuntos::ProcDefuntos(QWidget *parent)
 
     // 5250 x 4005 twips at 15 twips a pixel.
     montar({350, 267, QStringLiteral("Dica"), Brancos::Todas}, grelhaTipos, painel);
+    grelha()->modelo()->setAlinhamentos(Qt::AlignLeft | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop);
+    grelha()->modelo()->aoFalhar = [this](int erro) { FalhaNaLeitura(erro); };
+
+    m_contagem = new QTimer(this);
+    m_contagem->setInterval(0);
+    connect(m_contagem, &QTimer::timeout, this, &ProcDefuntos::ContaParte);
 }
 
 ProcDefuntos::~ProcDefuntos() = default;
@@ -77,42 +86,90 @@ void ProcDefuntos::textoDeixado()
 
 void ProcDefuntos::Procurar()
 {
+    PararContagem();
     LimpaResultados();
     // The text is bound as a value, so quotes are searched as typed; only blanks at the ends go.
     const QString procurado = texto()->text().trimmed();
-    ProcuraDefuntos::Resultado r;
-    if (Database *bd = programa().bd.BDFunerária.get(); bd && bd->isOpen())
-        r = ProcuraDefuntos::procurar(*bd, tipoPremido(), procurado);
-    else
-        r.erro = ErroBD::ObjectoInvalido;
+    Database *bd = programa().bd.BDFunerária.get();
+    std::shared_ptr<LeituraProcura> leitura;
+    std::vector<ModeloProcura::Linha> primeiras;
+    int erro = 0;
+    try {
+        if (!bd || !bd->isOpen())
+            throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+        leitura = std::make_shared<LeituraProcura>(ProcuraDefuntos::leitura(*bd, tipoPremido(), procurado));
+        primeiras = leitura->proximas(ModeloProcura::JanelaLinhas);
+    } catch (const DbError &e) {
+        erro = e.numero();
+    }
 
-    if (r.linhas.empty() && r.erro == 0)
+    if (primeiras.empty() && erro == 0)
         dialogs().mensagem(QStringLiteral("Não encontrei o registo no  ficheiro."),
                            QStringLiteral("Mensagem de informação de Procura"), Icone::Informacao);
 
-    QTableWidget *g = grelha();
-    const int n = int(r.linhas.size());
-    g->setUpdatesEnabled(false);
-    g->setRowCount(n + LinhasBranco);
-    // The blank rows move down below the results.
-    for (int i = 0; i < n; ++i) {
-        auto *codigo = new QTableWidgetItem(r.linhas[size_t(i)].codigo);
-        codigo->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        auto *nome = new QTableWidgetItem(r.linhas[size_t(i)].nome);
-        nome->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        g->setItem(i, 0, codigo);
-        g->setItem(i, 1, nome);
-    }
-    PoeBrancos(n);
-    g->setUpdatesEnabled(true);
+    ModeloProcura::Fonte resto;
+    if (erro == 0 && leitura && !leitura->fim())
+        resto = [leitura, bd](int n) {
+            // The file the search was made on, as long as it stays open.
+            if (programa().bd.BDFunerária.get() != bd || !bd->isOpen())
+                throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+            return leitura->proximas(n);
+        };
+    MostraResultados(std::move(primeiras), std::move(resto));
 
-    if (r.erro != 0) {
+    if (erro != 0) {
         // The rows read stay; the count keeps its last value.
-        dialogs().mensagem(QStringLiteral("Problemas na ordenação nº %1").arg(r.erro), {}, Icone::Critico);
+        FalhaNaLeitura(erro);
         return;
     }
-    m_registos->setText(QString::number(n));
+    m_leitura = leitura;
+    m_bdLeitura = bd;
+    MostraContagem();
     MostraPrimeira();
+}
+
+void ProcDefuntos::FalhaNaLeitura(int erro)
+{
+    PararContagem();
+    dialogs().mensagem(QStringLiteral("Problemas na ordenação nº %1").arg(erro), {}, Icone::Critico);
+}
+
+void ProcDefuntos::MostraContagem()
+{
+    if (!m_leitura)
+        return;
+    if (m_leitura->total() >= 0) {
+        m_registos->setText(QString::number(m_leitura->total()));
+        PararContagem();
+        return;
+    }
+    // Many hits and no count from the index: counted a part at a time between the operator's
+    // events, the count so far shown as it grows; a new search or leaving stops it.
+    m_registos->setText(QString::number(m_leitura->contadosAteAgora()));
+    if (!m_contagem->isActive())
+        m_contagem->start();
+}
+
+void ProcDefuntos::ContaParte()
+{
+    if (!m_leitura || programa().bd.BDFunerária.get() != m_bdLeitura || !m_bdLeitura->isOpen()) {
+        PararContagem();
+        return;
+    }
+    try {
+        m_leitura->contarParte();
+    } catch (const DbError &e) {
+        FalhaNaLeitura(e.numero());
+        return;
+    }
+    MostraContagem();
+}
+
+void ProcDefuntos::PararContagem()
+{
+    m_contagem->stop();
+    m_leitura.reset();
+    m_bdLeitura = nullptr;
 }
 
 void ProcDefuntos::Escolher()
@@ -125,6 +182,7 @@ void ProcDefuntos::Escolher()
     if (codigo.isEmpty())
         return; // a grid that was never filled
 
+    PararContagem();
     hide(); // the dialog is gone before the cursor moves
     const ProcuraDefuntos::ResultadoEscolha r = ProcuraDefuntos::posicionar(codigo);
     switch (r.escolha) {
@@ -146,6 +204,7 @@ void ProcDefuntos::Escolher()
 
 void ProcDefuntos::Sair()
 {
+    PararContagem();
     programa().RegistoEscolhido = 0;
     QDialog::reject();
 }

@@ -10,8 +10,13 @@
 
 #include "core/dialogoprocura.h"
 
+#include <memory>
+
+class Database;
+class LeituraProcura;
 class QButtonGroup;
 class QLabel;
+class QTimer;
 
 class ProcDefuntos : public DialogoProcura {
     Q_OBJECT
@@ -32,7 +37,15 @@ protected:
 
 private:
     int tipoPremido() const;
+    void FalhaNaLeitura(int erro);
+    // "Registos": the number of hits, counted a part at a time when the index does not give it.
+    void MostraContagem();
+    void ContaParte();
+    void PararContagem();
 
     QButtonGroup *m_tipos = nullptr;
     QLabel *m_registos = nullptr;
+    QTimer *m_contagem = nullptr;
+    std::shared_ptr<LeituraProcura> m_leitura; // the search being counted
+    Database *m_bdLeitura = nullptr;
 };

@@ -77,6 +77,7 @@ ProcuraDefuntos::Resultado ProcuraDefuntos::procurar(Database &bd, int k, const 
     Resultado r;
     try {
         LeituraProcura l = leitura(bd, k, texto);
+        l.setLeituraCompleta(true);
         while (!l.fim())
             for (LeituraProcura::Linha &linha : l.proximas(2000))
                 r.linhas.push_back({std::move(linha.codigo), std::move(linha.nome)});

@@ -1,5 +1,6 @@
 // The client window on the demo program folder, driven by its controls' names.
 
+#include "core/grelhaprocura.h"
 #include "support/teclado.h"
 #include "clients/manutclientes.h"
 #include "clients/proccliente.h"
@@ -386,7 +387,7 @@ TEST_F(ClientesJanela, searchPicksAClientThroughTheDialog)
         ASSERT_NE(d, nullptr);
         d->findChild<QLineEdit *>("Nome")->setText("Tiago");
         d->Procurar();
-        d->findChild<QTableWidget *>("Listagem")->setCurrentCell(0, 0);
+        d->findChild<GrelhaProcura *>("Listagem")->setCurrentCell(0, 0);
         d->Escolher();
     });
     premir("Procurar");

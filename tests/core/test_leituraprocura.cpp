@@ -106,6 +106,10 @@ TEST(LeituraProcura, indexAndWalkGiveThePlainQueryRowsInOrder)
             EXPECT_EQ(l.usaIndice(), c.indice);
             EXPECT_EQ(l.total(), qint64(esperadas.size()));
         }
+        // Every row at once, as a whole-search reading asks.
+        LeituraProcura completa = leituraNomes(*f.bd, padrao);
+        completa.setLeituraCompleta(true);
+        EXPECT_EQ(lerTudo(completa, 100000), esperadas);
         // Counted a part at a time, before any row is read.
         LeituraProcura contagem = leituraNomes(*f.bd, padrao);
         while (!contagem.contarParte(100)) {

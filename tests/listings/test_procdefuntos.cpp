@@ -3,10 +3,12 @@
 // shared cursor after a pick or a leave), with the demo processes.
 
 #include "listings/procdefuntos.h"
+#include "listings/procuradefuntos.h"
 
 #include "pastaprocura.h"
 
 #include "core/programa.h"
+#include "platform/database.h"
 #include "platform/recordset.h"
 
 #include <QApplication>
@@ -15,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "core/grelhaprocura.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,12 +41,8 @@ struct JanelaProcura : PastaProcura {
         EXPECT_NE(w, nullptr) << nome;
         return w;
     }
-    QTableWidget *grelha() { return ctl<QTableWidget>("Listagem"); }
-    QString celula(int linha, int coluna)
-    {
-        const QTableWidgetItem *i = grelha()->item(linha, coluna);
-        return i ? i->text() : QString();
-    }
+    GrelhaProcura *grelha() { return ctl<GrelhaProcura>("Listagem"); }
+    QString celula(int linha, int coluna) { return grelha()->texto(linha, coluna); }
     void procurar(int tipo, const QString &texto)
     {
         QTest::mouseClick(ctl<QPushButton>(QStringLiteral("TipoP(%1)").arg(tipo).toUtf8().constData()), Qt::LeftButton);
@@ -78,10 +76,10 @@ TEST(ProcDefuntosJanela, opensInDesignState)
     EXPECT_EQ(j.ctl<QLineEdit>("Nome")->maxLength(), 30);
     EXPECT_EQ(j.ctl<QPushButton>("Procurar")->text(), QStringLiteral("&Procurar"));
     EXPECT_EQ(j.ctl<QPushButton>("Sair")->text(), QStringLiteral("&Sair"));
-    QTableWidget *g = j.grelha();
+    GrelhaProcura *g = j.grelha();
     EXPECT_EQ(g->rowCount(), 6);
-    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
-    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), QStringLiteral("Nome"));
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
     EXPECT_EQ(g->toolTip(), QStringLiteral("Para localizar na grelha, prima teclas de A a Z"));
     EXPECT_EQ(j.ctl<QLabel>("Dica")->text(), g->toolTip());
 }
@@ -245,6 +243,53 @@ TEST(ProcDefuntosJanela, letterJumpsToFirstNameWithIt_otherKeysDoNothing)
     EXPECT_EQ(j.grelha()->currentRow(), 1);
     EXPECT_EQ(j.grelha()->selectionModel()->selectedIndexes().size(), 2);
     EXPECT_TRUE(j.dlg.isVisible());
+}
+
+
+// Many hits: the grid holds the first window of rows, reads the others as the operator goes down
+// to them (scrolling, a letter), and ends with the blank rows; the rows are those of the whole
+// search. A count the index cannot give is made a part at a time while the dialog answers.
+TEST(ProcDefuntosJanela, manyHits_gridReadsAWindowAtATime_sameRowsAsWholeSearch)
+{
+    JanelaProcura j;
+    Database &bd = *programa().bd.BDFunerária;
+    {
+        Transaction t(bd);
+        for (int i = 0; i < 650; ++i)
+            bd.exec(QStringLiteral("INSERT INTO Defuntos (Código, Nome) VALUES (?, ?)"),
+                    {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("%1 Teste %2").arg(i < 600 ? QStringLiteral("Abel") : QStringLiteral("Zacarias")).arg(i % 7)});
+        t.commit();
+    }
+    const auto todas = ProcuraDefuntos::procurar(bd, 2, QStringLiteral("teste"));
+    ASSERT_EQ(todas.linhas.size(), 650u);
+
+    j.procurar(2, QStringLiteral("teste"));
+    EXPECT_EQ(j.ctl<QLabel>("Registos")->text(), QStringLiteral("650"));
+    EXPECT_EQ(j.grelha()->rowCount(), ModeloProcura::JanelaLinhas); // no blank rows yet
+    EXPECT_EQ(j.celula(0, 0), todas.linhas[0].codigo);
+
+    // "Z": read on until the first Zacarias.
+    QTest::keyClick(j.grelha(), Qt::Key_Z);
+    EXPECT_EQ(j.grelha()->currentRow(), 600);
+    EXPECT_EQ(j.celula(600, 1), todas.linhas[600].nome);
+
+    // Down to the end: every row, then the six blank ones.
+    for (int i = 0; i < 20 && j.grelha()->modelo()->canFetchMore({}); ++i) {
+        j.grelha()->scrollToBottom();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(j.grelha()->rowCount(), 656);
+    for (int r = 0; r < 650; ++r)
+        ASSERT_EQ(j.celula(r, 0), todas.linhas[size_t(r)].codigo) << r;
+    EXPECT_EQ(j.celula(650, 0) + j.celula(655, 1), QStringLiteral("  "));
+
+    // "?": no piece the index can use; the count grows between events and ends right.
+    j.procurar(2, QStringLiteral("*t?ste*"));
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(j.ctl<QLabel>("Registos")->text(), QStringLiteral("650"));
+    EXPECT_TRUE(j.dialogos().mensagens().empty());
 }
 
 } // namespace

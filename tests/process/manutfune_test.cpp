@@ -1,6 +1,7 @@
 // The process window driven through its controls by name: the round trip of every field, the
 // heirs, a save refused under another workstation's lock, the command line, the search dialog
 // and the operator's whole road from a new code to a delete.
+#include "core/grelhaprocura.h"
 #include "process/manutfune.h"
 #include "support/pastaprograma.h"
 #include "support/teclado.h"
@@ -101,7 +102,7 @@ struct Janela : ::testing::Test {
     {
         d.findChild<QLineEdit *>(QStringLiteral("Nome"))->setText(nome);
         d.Procurar();
-        d.findChild<QTableWidget *>(QStringLiteral("Listagem"))->setCurrentCell(0, 0);
+        d.findChild<GrelhaProcura *>(QStringLiteral("Listagem"))->setCurrentCell(0, 0);
         d.Escolher();
     }
 
@@ -630,6 +631,37 @@ TEST_F(Janela, freeVariableNamesAreReadAtSetUpAndWrittenByGravaNomes)
     EXPECT_EQ(texto(QStringLiteral("Var(3)")), "Padre, \"Zé\"");
     EXPECT_EQ(texto(QStringLiteral("Var(2)")), "Hora, missa");
 }
+
+namespace {
+
+// The service type keeps its white on dark red while the operator tabs into and out of it,
+// where the boxes around it take and give back the focus colours.
+TEST_F(Janela, serviceTypeKeepsItsColoursWhenTheFocusPassesThrough)
+{
+    abrir();
+    auto *tipo = ctl<QComboBox>(QStringLiteral("TipoServ"));
+    auto *nome = ctl<QLineEdit>(QStringLiteral("Nome"));
+    const auto cores = [](QWidget *w) { return std::pair{w->palette().color(QPalette::Base), w->palette().color(QPalette::Text)}; };
+    const std::pair vermelho{QColor(192, 0, 0), QColor(Qt::white)};
+    ASSERT_EQ(cores(tipo), vermelho);
+    const QColor fundoNome = cores(nome).first;
+
+    nome->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(cores(nome).first, fundoNome); // the focus colour, as a box does
+    for (Qt::KeyboardModifier sentido : {Qt::NoModifier, Qt::ShiftModifier}) {
+        tipo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+        QTest::keyClick(tipo, Qt::Key_Tab, sentido);
+        EXPECT_FALSE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+    }
+    EXPECT_EQ(cores(nome).first, fundoNome);
+}
+
+} // namespace
 
 namespace {
 
