@@ -266,7 +266,7 @@ TEST(ProcDefuntosJanela, manyHits_gridReadsAWindowAtATime_sameRowsAsWholeSearch)
 
     j.procurar(2, QStringLiteral("teste"));
     EXPECT_EQ(j.ctl<QLabel>("Registos")->text(), QStringLiteral("650"));
-    EXPECT_EQ(j.grelha()->rowCount(), ModeloProcura::JanelaLinhas); // no blank rows yet
+    EXPECT_EQ(j.grelha()->rowCount(), ModeloProcura::JanelaInicial); // no blank rows yet
     EXPECT_EQ(j.celula(0, 0), todas.linhas[0].codigo);
 
     // "Z": read on until the first Zacarias.
