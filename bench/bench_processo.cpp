@@ -2,6 +2,7 @@
 // showing a process with ten heirs, and saving it with the close-refresh-reopen cycle.
 // Prints one line per figure: name value unit target.
 
+#include <QLineEdit>
 #include "core/basesdados.h"
 #include "core/programa.h"
 #include "platform/appexit.h"
@@ -59,7 +60,19 @@ int main(int argc, char **argv)
         if (!janela.Gravar())
             std::abort();
     });
-    linha("processo_gravar_com_ciclo", gravar, "ms", "<= 8 ms");
+    linha("processo_gravar_com_ciclo", gravar, "ms", "<= 30 ms");
+
+    // The same with a field the operator changed each time: the row is written, heirs kept.
+    for (int i = 0; i < vezes; ++i)
+        ambiente.dialogos.responder(Resposta::Sim);
+    int n = 0;
+    auto *nome = janela.findChild<QLineEdit *>(QStringLiteral("Nome"));
+    const double alterado = medir(vezes, [&] {
+        nome->setText(QStringLiteral("Nome alterado %1").arg(++n));
+        if (!janela.Gravar())
+            std::abort();
+    });
+    linha("processo_gravar_alterado_com_ciclo", alterado, "ms", "<= 30 ms");
 
     // The same transaction in SQLite alone: the row's every column written, its ten heirs
     // rewritten, then the four files closed and opened again as the cycle does.

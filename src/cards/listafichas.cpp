@@ -4,6 +4,7 @@
 #include "cards/etiquetas.h"
 #include "cards/impressaofichas.h"
 #include "clients/proccliente.h"
+#include "core/controlos.h"
 #include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/menus.h"
@@ -34,7 +35,6 @@
 const QString ListaFichas::NomeJanela = QStringLiteral("Lista_Fichas");
 
 namespace {
-constexpr int TwipsPorPixel = 15;
 // The grid's columns keep their proportions, widened for today's larger screen font.
 constexpr int TwipsPorPixelGrelha = 10;
 constexpr int LinhasVazias = 14; // what the grid shows before a list
@@ -122,6 +122,7 @@ ListaFichas::ListaFichas(QWidget *parent) : QWidget(parent)
 {
     setObjectName(NomeJanela);
     setAttribute(Qt::WA_DeleteOnClose);
+    setFont(FonteJanelas());
     montar();
     const QDate hoje = relogio().hoje();
     m_dataX->setDate(QDate(hoje.year(), hoje.month(), 1));
@@ -292,8 +293,7 @@ void ListaFichas::montar()
     raiz->addLayout(topo);
     raiz->addWidget(m_listagem, 1);
     raiz->addLayout(fundo);
-    m_listagem->setMinimumWidth(9135 / TwipsPorPixelGrelha + 160);
-    resize(9135 / TwipsPorPixelGrelha + 200, 5640 / TwipsPorPixel + 160);
+    resize(TamanhoDesenhado(this, 9255, 5640));
 }
 
 FiltrosFichas ListaFichas::filtros() const

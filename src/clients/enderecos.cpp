@@ -127,11 +127,18 @@ bool existe(Database &bd, int tipo, const QString &codigo)
                 .isNull();
 }
 
-void gravar(Database &bd, int tipo, const EntradaEndereco &e)
+const QString ConsultaEntrada = QStringLiteral("SELECT * FROM endereços WHERE tipo = ? AND Código = ?");
+
+LinhasLidas ler(Database &bd, int tipo, const QString &codigo)
+{
+    return LinhasLidas::ler(bd, ConsultaEntrada, {TiposEndereco::tipo(tipo), codigo});
+}
+
+void gravar(Database &bd, int tipo, const EntradaEndereco &e, const LinhasLidas &visto)
 {
     Transaction t(bd);
-    auto rs = Recordset::open(bd, QStringLiteral("SELECT * FROM endereços WHERE tipo = ? AND Código = ?"),
-                              Recordset::Tipo::Dynaset, {TiposEndereco::tipo(tipo), e.codigo});
+    visto.conferir(bd);
+    auto rs = Recordset::open(bd, ConsultaEntrada, Recordset::Tipo::Dynaset, {TiposEndereco::tipo(tipo), e.codigo});
     if (rs->eof())
         rs->addNew();
     else

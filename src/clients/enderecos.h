@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
-class Database;
+#include "platform/database.h"
+
 class Recordset;
 
 namespace TiposEndereco {
@@ -59,11 +60,15 @@ QString SemBrancosFinais(const QString &texto);
 namespace LivroEnderecos {
 // Whether the kind holds that code.
 bool existe(Database &bd, int tipo, const QString &codigo);
+// The stored row of the kind and code, every column (none: an empty read), for a save to compare.
+LinhasLidas ler(Database &bd, int tipo, const QString &codigo);
 // Writes the entry in its stored form in one transaction: `tipo` two digits, `Código` as typed,
 // `CPostal` the postal text as typed, every other text followed by one blank. Adds the row of
 // the kind and code or updates it (rows of other kinds with the code are not touched).
+// With `visto` (the row the window showed, or found absent), refused with DbError 3197 when the
+// stored row is no longer that one and 3167 when it was deleted meanwhile; nothing written.
 // Throws DbError (a busy database is a record-lock number).
-void gravar(Database &bd, int tipo, const EntradaEndereco &e);
+void gravar(Database &bd, int tipo, const EntradaEndereco &e, const LinhasLidas &visto = {});
 // Deletes the row of the kind and code in one transaction; false when the kind has no such code.
 bool eliminar(Database &bd, int tipo, const QString &codigo);
 

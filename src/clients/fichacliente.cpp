@@ -181,9 +181,7 @@ QString textoDadosFuneral(const LigacaoFuneral &l)
 
 QString formataValorCliente(const QVariant &valor)
 {
-    const qint64 c = Dinheiro::deVariant(valor).value_or(Dinheiro()).centimos();
-    const qint64 a = c < 0 ? -c : c;
-    return QStringLiteral("%1%2,%3").arg(c < 0 ? "-" : "").arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return Dinheiro::deVariant(valor).value_or(Dinheiro()).formata();
 }
 
 FichaCliente FichaCliente::ler(const Recordset &rs, const QDate &dataTrabalho)

@@ -65,8 +65,8 @@ struct ObservsFuneral {
 LigacaoFuneral lerDadosFuneral(const QString &texto, const QDate &dataTrabalho);
 QString textoDadosFuneral(const LigacaoFuneral &l); // what the process window copies
 
-// An amount as the client's amount boxes show it: two decimals, "," as the decimal mark, no
-// thousands separator ("2500,00"). Null or unreadable gives "0,00".
+// An amount as the client's amount boxes show it: the program's one money form ("2.500,00").
+// Null or unreadable gives "0,00".
 QString formataValorCliente(const QVariant &valor);
 
 // One client as its boxes hold it.

@@ -103,6 +103,7 @@ ManutClientes::ManutClientes(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ManutClientes"));
     setWindowTitle(QStringLiteral("Clientes"));
+    setFont(FonteJanelas());
     montar();
     InterfacesJanelas::setClientes(this);
     carregar();
@@ -185,6 +186,11 @@ void ManutClientes::montar()
         moradas->addWidget(new QLabel(QString::fromUtf8(legenda), this), r / 2, (r % 2) * 2);
         moradas->addWidget(w, r / 2, (r % 2) * 2 + 1);
         ++r;
+    }
+    // Both columns of boxes alike, each wide enough to read an address or an e-mail.
+    for (int coluna : {1, 3}) {
+        moradas->setColumnStretch(coluna, 1);
+        moradas->setColumnMinimumWidth(coluna, fontMetrics().averageCharWidth() * 30);
     }
     meio->addLayout(moradas, 3);
 
@@ -444,9 +450,11 @@ void ManutClientes::showEvent(QShowEvent *ev)
 {
     QWidget::showEvent(ev);
     // A fixed border and no maximise button, in the frame's sub-window too.
+    // The flags are given whole: a frame given only some hints draws no caption.
     if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (s->windowFlags() & Qt::WindowMaximizeButtonHint)
-            s->setWindowFlags(s->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        if (s->windowFlags() & Qt::WindowMaximizeButtonHint || !(s->windowFlags() & Qt::WindowTitleHint))
+            s->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void ManutClientes::closeEvent(QCloseEvent *ev)
@@ -793,11 +801,7 @@ void ManutClientes::Gravar()
             if (e.numero() != ErroBD::RegistoEliminado)
                 throw;
             // Deleted by another workstation since it was shown: written again only when asked.
-            if (dialogs().mensagem(QStringLiteral("O cliente %1 foi eliminado noutro posto de trabalho depois de "
-                                                  "ser mostrado.\nDeseja gravá-lo de novo?")
-                                       .arg(f.codigo),
-                                   TituloGravar, Icone::Pergunta, Botoes::SimNao)
-                != Resposta::Sim)
+            if (!ConfirmaGravarEliminado(QStringLiteral("O cliente %1").arg(f.codigo), TituloGravar))
                 return;
             m_guardado = GravaCliente(bd, f, textoPostal, LerCliente(bd, f.codigo, dataTrabalho()), dataTrabalho());
         }
@@ -1049,12 +1053,9 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
 
     switch (ev->type()) {
     case QEvent::FocusIn:
-        if (obj == m_totDebito) {
-            VirgulaPonto(m_totDebito);
-            CorEntrada(m_totDebito);
-        } else if (eValor) {
+        if (eValor) {
+            // The amount stays in the form it shows ("1.234,56"), which is also how it is typed.
             CorEntrada(valor);
-            VirgulaPonto(valor);
         } else if (obj == m_observacoes) {
             CorEntrada(m_observacoes);
             m_observacoes->moveCursor(QTextCursor::End);
@@ -1064,9 +1065,10 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
         break;
     case QEvent::FocusOut: {
         auto *fe = static_cast<QFocusEvent *>(ev);
-        if (obj == m_limCredito) {
-            if (const auto v = Dinheiro::le(m_limCredito->text()))
-                m_limCredito->setText(formataValorCliente(v->emDouble()));
+        if (valor && (valor == m_descGeral || valor == m_limCredito || valor == m_totDebito)) {
+            // An amount the parser reads is shown again in the program's one form.
+            if (const auto v = Dinheiro::le(valor->text()))
+                valor->setText(v->formata());
         } else if (obj == m_tipoCliente && m_tipoCliente->text().isEmpty()) {
             m_tipoCliente->setText(QStringLiteral("Normal"));
         }
@@ -1079,10 +1081,9 @@ bool ManutClientes::eventFilter(QObject *obj, QEvent *ev)
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(ev);
         if (eValor) {
-            if (k->text() == QLatin1String(".")) {
-                valor->insert(QStringLiteral(","));
-                return true;
-            }
+            // "1.234,56" is typed as the box shows it: "." separates thousands there.
+            if (k->text() == QLatin1String("."))
+                break;
             if (!TeclaNumerica(k))
                 return true;
         } else if (obj == m_cpostal && k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) {

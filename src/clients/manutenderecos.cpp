@@ -57,6 +57,7 @@ ManutEnderecos::ManutEnderecos(QWidget *parent) : QWidget(parent)
 {
     setObjectName(NomeJanela);
     setWindowTitle(Legenda);
+    setFont(FonteJanelas());
     montar();
     InterfacesJanelas::setEnderecos(this);
     carregar();
@@ -72,7 +73,9 @@ ManutEnderecos::~ManutEnderecos()
 
 QLineEdit *ManutEnderecos::caixa(const QString &nome, int maximo)
 {
-    return CriaCaixa(this, nome, maximo);
+    QLineEdit *e = CriaCaixa(this, nome, maximo);
+    e->setFixedHeight(AlturaCaixa);
+    return e;
 }
 
 void ManutEnderecos::montar()
@@ -81,7 +84,7 @@ void ManutEnderecos::montar()
     m_tipo->setObjectName(QStringLiteral("Tipo"));
     for (int i = 0; i < TiposEndereco::Quantos; ++i)
         m_tipo->addItem(TiposEndereco::legenda(i));
-    m_tipo->setMaximumHeight(120);
+    m_tipo->setMaximumHeight(twipsParaPixeis(1575));
     connect(m_tipo, &QListWidget::currentRowChanged, this, [this](int linha) {
         if (linha >= 0)
             seleccionarTipo(linha);
@@ -95,6 +98,7 @@ void ManutEnderecos::montar()
     m_cpostal->setObjectName(QStringLiteral("CPostal"));
     m_cpostal->setEditable(true);
     m_cpostal->setInsertPolicy(QComboBox::NoInsert);
+    m_cpostal->setFixedHeight(AlturaCaixa);
     m_cpostal->setEditText(QStringLiteral("CPostal"));
     m_cpostal->setToolTip(QStringLiteral("Cursor p/baixo procura por código - CTRL + P Procura por localidade"));
     m_nif = caixa(QStringLiteral("NIF"), 45);
@@ -126,6 +130,7 @@ void ManutEnderecos::montar()
     }
 
     auto *formulario = new QGridLayout;
+    formulario->setVerticalSpacing(2);
     int linha = 0;
     auto junta = [&](const QString &legenda, QWidget *w, int largura = 2) {
         auto *l = new QLabel(legenda, this);
@@ -190,7 +195,7 @@ void ManutEnderecos::montar()
     m_listagem->setColumnWidth(0, twipsParaPixeis(3060));
     m_listagem->setColumnWidth(1, twipsParaPixeis(600));
     m_listagem->horizontalHeader()->setStretchLastSection(true);
-    m_listagem->setMinimumHeight(110);
+    m_listagem->setMinimumHeight(twipsParaPixeis(1500));
     connect(m_listagem, &QTableWidget::cellClicked, this, [this](int l, int) { escolherDaGrelha(l); });
     auto *procura = new QHBoxLayout;
     auto *procuraL = new QLabel(QStringLiteral("Procura"), this);
@@ -213,6 +218,8 @@ void ManutEnderecos::montar()
     }
 
     auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(6, 4, 6, 4);
+    raiz->setSpacing(3);
     raiz->addWidget(m_tipo);
     raiz->addLayout(formulario);
     raiz->addLayout(navegacao);
@@ -220,7 +227,7 @@ void ManutEnderecos::montar()
     raiz->addLayout(procura);
     raiz->addWidget(m_listagem);
     raiz->addWidget(envia);
-    resize(twipsParaPixeis(6255) + 40, twipsParaPixeis(8415) + 80);
+    resize(TamanhoDesenhado(this, 6255, 8415));
 }
 
 // ---- Load ---------------------------------------------------------------------------------
@@ -291,7 +298,12 @@ void ManutEnderecos::apresentaEndereco()
         const auto &rs = programa().bd.RsEndereços;
         if (!rs || rs->eof() || rs->bof())
             return; // no current row: the boxes keep what they show
-        mostrar(EntradaEndereco::deLinha(*rs));
+        const EntradaEndereco e = EntradaEndereco::deLinha(*rs);
+        // The stored row, kept for the save to tell whether another workstation changed it.
+        if (Database *bd = bdEnderecos())
+            m_lida = LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        m_codigoLido = e.codigo;
+        mostrar(e);
     } catch (const std::exception &e) {
         if (numeroDe(e) != ErroBD::SemRegistoActual)
             dialogs().mensagem(QStringLiteral("Erro 'ApresentaEndereço' Código: %1").arg(numeroDe(e)));
@@ -400,6 +412,8 @@ void ManutEnderecos::navegar(int botao)
 
 void ManutEnderecos::novo()
 {
+    m_lida = {};
+    m_codigoLido.clear();
     for (QLineEdit *c : {m_codigo, m_nome, m_morada, m_localidade})
         c->clear();
     m_cpostal->setCurrentIndex(-1);
@@ -429,12 +443,26 @@ bool ManutEnderecos::gravar()
         return false;
     }
     try {
-        if (LivroEnderecos::existe(*bd, m_tipoActual, e.codigo)
+        // What the window showed of this code; another code is saved over what is stored now.
+        const LinhasLidas visto =
+            m_lida.lidas() && m_codigoLido == e.codigo ? m_lida : LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        if (!visto.vazias()
             && dialogs().mensagem(QStringLiteral("Confirme a alteração do Registo"), QStringLiteral("Alterar Registo"),
                                   Icone::Pergunta, Botoes::SimNao)
                    != Resposta::Sim)
             return false;
-        LivroEnderecos::gravar(*bd, m_tipoActual, e);
+        try {
+            LivroEnderecos::gravar(*bd, m_tipoActual, e, visto);
+        } catch (const DbError &x) {
+            if (x.numero() != ErroBD::RegistoEliminado)
+                throw;
+            // Deleted by another workstation since it was shown: written again only when asked.
+            if (!ConfirmaGravarEliminado(QStringLiteral("O registo %1").arg(e.codigo), TituloGravar))
+                return false;
+            LivroEnderecos::gravar(*bd, m_tipoActual, e, LivroEnderecos::ler(*bd, m_tipoActual, e.codigo));
+        }
+        m_lida = LivroEnderecos::ler(*bd, m_tipoActual, e.codigo);
+        m_codigoLido = e.codigo;
     } catch (const std::exception &x) {
         const int n = numeroDe(x);
         if (!AvisaSeBloqueado(n))
@@ -697,7 +725,11 @@ void ManutEnderecos::ajustarMoldura()
     moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowMinimizeButtonHint);
     connect(moldura, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
-        if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+        // Each activation in the normal state, and the return from minimised (the window opens
+        // minimised and is brought back already active).
+        const bool activada = (agora & Qt::WindowActive) && !(antes & Qt::WindowActive);
+        const bool restaurada = (antes & Qt::WindowMinimized) && !(agora & Qt::WindowMinimized);
+        if (activada || restaurada)
             colocar();
     });
 }

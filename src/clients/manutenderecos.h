@@ -99,4 +99,6 @@ private:
     QTableWidget *m_listagem = nullptr;
     QPushButton *m_importar[2] = {nullptr, nullptr};
     int m_tipoActual = 0;
+    LinhasLidas m_lida;   // the stored row shown, for the save to compare
+    QString m_codigoLido; // its code
 };

@@ -3,6 +3,7 @@
 #include "core/acesso.h"
 #include "core/base.h"
 #include "core/basesdados.h"
+#include "core/controlos.h"
 #include "core/dadosconfig.h"
 #include "core/programa.h"
 #include "platform/appexit.h"
@@ -71,6 +72,7 @@ std::unique_ptr<Base> IniciarPrograma(const QString &pastaDados)
 
 int Main(QApplication &app)
 {
+    QApplication::setFont(FonteJanelas()); // the main window, dialogs and messages alike
     const std::unique_ptr<Base> base = IniciarPrograma(QCoreApplication::applicationDirPath());
     if (!base)
         return 0;

@@ -19,3 +19,12 @@ bool AvisaSeBloqueado(int numero)
     AvisaRegistoBloqueado();
     return true;
 }
+
+bool ConfirmaGravarEliminado(const QString &registo, const QString &titulo)
+{
+    return dialogs().mensagem(QStringLiteral("%1 foi eliminado noutro posto de trabalho depois de ser mostrado.\n"
+                                             "Deseja gravá-lo de novo?")
+                                  .arg(registo),
+                              titulo, Icone::Pergunta, Botoes::SimNao)
+           == Resposta::Sim;
+}

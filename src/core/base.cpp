@@ -1,4 +1,5 @@
 #include "core/base.h"
+#include "platform/database.h"
 
 #include "core/acerca.h"
 #include "core/basesdados.h"
@@ -307,14 +308,17 @@ QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &
     if (!w)
         return nullptr;
     QWidget *moldura = w;
+    bool nova = false;
     if (!qobject_cast<QDialog *>(w)) {
         QMdiSubWindow *s = subJanelaDe(w);
         if (!s) {
+            nova = true;
             // The window keeps the size it gave itself, not the area's default.
             const QSize proprio = w->size().expandedTo(w->minimumSizeHint());
             s = m_area->addSubWindow(w); // deleted when closed, so the next use creates it anew
-            const QMargins moldura = s->contentsMargins();
-            s->resize(proprio.grownBy(moldura) + QSize(0, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s)));
+            // Once polished, the frame's margins hold its borders and its title bar.
+            s->ensurePolished();
+            s->resize(proprio.grownBy(s->contentsMargins()));
         }
         moldura = s;
     }
@@ -332,8 +336,13 @@ QWidget *Base::mostrarJanela(const QString &nome, Estado estado, const QString &
             moldura->show();
         break;
     }
-    if (auto *s = qobject_cast<QMdiSubWindow *>(moldura))
+    if (auto *s = qobject_cast<QMdiSubWindow *>(moldura)) {
+        // A window made now opens where the area or the window itself put it, and whole inside
+        // what shows: its bottom buttons never below the screen's edge.
+        if (nova)
+            colocarNaArea(s, s->pos());
         m_area->setActiveSubWindow(s);
+    }
     moldura->raise();
     if (moldura == w)
         w->activateWindow();
@@ -452,6 +461,27 @@ void Base::mostrarAcerca()
 
 // ---- Backup and restore -------------------------------------------------------------------
 
+namespace {
+
+bool eBaseDados(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool copiarFicheiroSeg(const QString &origem, const QString &destino, QString *erro)
+{
+    if (eBaseDados(origem))
+        return CopiaBaseDados(origem, destino, erro);
+    QFile fonte(origem);
+    if (fonte.copy(destino))
+        return true;
+    *erro = fonte.errorString();
+    return false;
+}
+
+} // namespace
+
 QStringList Base::copiarParaSeg()
 {
     const QString pasta = programa().PastaDados;
@@ -468,9 +498,11 @@ QStringList Base::copiarParaSeg()
         const QString destino = Caminhos::naPasta(seg, f.nome);
         const QString novo = destino + QStringLiteral(".novo");
         QFile::remove(novo);
-        QFile fonte(*origem);
-        if (!fonte.copy(novo)) {
-            falhas << QStringLiteral("%1: não foi possível copiar (%2)").arg(f.nome, fonte.errorString());
+        // A database is copied through SQLite's online backup, one committed state however the
+        // other workstations write meanwhile; a file of another kind is copied as it is.
+        QString erro;
+        if (!copiarFicheiroSeg(*origem, novo, &erro)) {
+            falhas << QStringLiteral("%1: não foi possível copiar (%2)").arg(f.nome, erro);
             QFile::remove(novo);
             continue;
         }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFont>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -20,6 +21,23 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <algorithm>
+
+QFont FonteJanelas()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(8);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QSize TamanhoDesenhado(const QWidget *janela, int largura, int altura)
+{
+    const QSize desenho(twipsParaPixeis(largura), twipsParaPixeis(altura));
+    if (!janela)
+        return desenho;
+    janela->ensurePolished(); // the controls' sizes in the window's font and style
+    return desenho.expandedTo(janela->minimumSizeHint());
+}
 
 bool SaidaDoOperador(const QFocusEvent *e)
 {
@@ -53,6 +71,7 @@ void PoeTexto(QLineEdit *caixa, const QString &texto)
     if (limite > 0)
         caixa->setMaxLength(std::max<int>(limite, int(texto.size())));
     caixa->setText(texto);
+    caixa->setCursorPosition(0); // a value longer than the box shows its beginning
 }
 
 QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QStringList &entradas)

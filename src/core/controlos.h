@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -15,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QFont;
 class QTimeEdit;
 class QFocusEvent;
 class QLabel;
@@ -28,6 +31,23 @@ constexpr int twipsParaPixeis(int twips)
 {
     return twips / 15;
 }
+// A place drawn in twips (left, top, width, height), in pixels.
+inline QRect rectanguloTwips(int esquerda, int topo, int largura, int altura)
+{
+    return QRect(twipsParaPixeis(esquerda), twipsParaPixeis(topo), twipsParaPixeis(largura), twipsParaPixeis(altura));
+}
+
+// The height of a one-line box (text, list, date) as the forms were drawn: 285 twips.
+constexpr int AlturaCaixa = twipsParaPixeis(285);
+
+// The font the windows are laid out for, as the agency's forms were drawn in a small
+// sans-serif: "Liberation Sans" (Arial's metric twin, one of the program's packages) at 8 points.
+// The windows drawn in twips take it themselves, so they look alike wherever they are made.
+QFont FonteJanelas();
+
+// A window drawn at `largura` x `altura` twips: its size in pixels, grown where its controls need
+// more room to show their texts whole.
+QSize TamanhoDesenhado(const QWidget *janela, int largura, int altura);
 
 // Look-ups that run when a field loses the focus run only when the operator moves on within the
 // window (Tab, Shift+Tab, a click, an access key), never when another program, a popup, the menu
@@ -39,7 +59,7 @@ bool SaidaDoOperador(const QFocusEvent *e);
 // A text box; `limite` > 0 is the most the operator may type (kept in the property "limite").
 QLineEdit *CriaCaixa(QWidget *pai, const QString &nome, int limite = 0);
 // A text shown whole even when longer than the box lets the operator type, so a save never cuts
-// what another program of the suite stored.
+// what another program of the suite stored; the box shows its beginning.
 void PoeTexto(QLineEdit *caixa, const QString &texto);
 // A pick list; an editable one keeps the text as typed (no insert, no completion).
 QComboBox *CriaLista(QWidget *pai, const QString &nome, bool editavel, const QStringList &entradas = {});

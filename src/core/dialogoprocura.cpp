@@ -1,5 +1,6 @@
 #include "core/dialogoprocura.h"
 
+#include "core/controlos.h"
 #include "core/grelhaprocura.h"
 #include "core/modulogeral.h"
 
@@ -23,6 +24,7 @@ DialogoProcura::~DialogoProcura() = default;
 
 void DialogoProcura::montar(const Desenho &desenho, QLayout *seletor, QWidget *antesDoTexto)
 {
+    setFont(FonteJanelas());
     setFixedSize(desenho.largura, desenho.altura);
 
     m_nome = new QLineEdit(this);

@@ -10,6 +10,14 @@ namespace {
 const QString CampoTipo = QStringLiteral("Tipo");
 const QString CampoItem = QStringLiteral("Item");
 const QString CampoDesignacao = QStringLiteral("Designação");
+
+// A row the window shows with one text and another workstation has changed since: the save
+// stops before writing over it.
+void conferirTexto(const Recordset &cursor, const QString &lido)
+{
+    if (cursor.text(CampoDesignacao) != lido)
+        throw DbError(ErroBD::AlteradoPorOutro, QStringLiteral("A linha foi alterada noutro posto."));
+}
 }
 
 QString ListaEditavel::nome(int lista)
@@ -27,8 +35,11 @@ QString ListaEditavel::nome(int lista)
 void EdicaoTabela::carregar(const QList<ItemTabela> &itens)
 {
     m_entradas.clear();
-    for (const ItemTabela &i : itens)
+    m_lidos.clear();
+    for (const ItemTabela &i : itens) {
         m_entradas.append({i.designacao, i.item});
+        m_lidos.insert(i.item, i.designacao);
+    }
     m_eliminacoes.clear();
     m_porGravar = false;
 }
@@ -97,6 +108,7 @@ EdicaoTabela::Gravacao EdicaoTabela::gravar(Database &bd, Recordset &cursor)
                 ++g.ausentes;
                 continue;
             }
+            conferirTexto(cursor, m_lidos.value(e.item, e.texto));
             cursor.remove();
             ++g.eliminadas;
         }
@@ -109,6 +121,7 @@ EdicaoTabela::Gravacao EdicaoTabela::gravar(Database &bd, Recordset &cursor)
                     semLinha.insert(i);
                     continue;
                 }
+                conferirTexto(cursor, m_lidos.value(-e.marca));
                 cursor.edit();
                 cursor.setValue(CampoDesignacao, e.texto);
                 cursor.update();
@@ -131,9 +144,12 @@ EdicaoTabela::Gravacao EdicaoTabela::gravar(Database &bd, Recordset &cursor)
     }
 
     QList<EntradaTabela> gravadas;
+    m_lidos.clear();
     for (int i = 0; i < m_entradas.size(); ++i)
-        if (!semLinha.contains(i))
+        if (!semLinha.contains(i)) {
             gravadas.append({m_entradas[i].texto, novasMarcas[size_t(i)]});
+            m_lidos.insert(novasMarcas[size_t(i)], m_entradas[i].texto);
+        }
     m_entradas = gravadas;
     m_eliminacoes.clear();
     m_porGravar = false;

@@ -6,6 +6,7 @@
 
 #include "core/listastabelas.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -80,7 +81,9 @@ public:
     };
     // Writes through `cursor` (an updatable cursor over Tabelas on `bd`), in one transaction:
     // the pending deletions in order, then the entries in list order (changed rows get their
-    // text, new entries become rows of the kind). A row deleted meanwhile by another workstation
+    // text, new entries become rows of the kind). A row whose stored text another workstation
+    // changed since it was loaded stops the save with DbError 3197, nothing written. A row deleted
+    // meanwhile by another workstation
     // is skipped: its deletion is done already, and a changed entry of it leaves the list rather
     // than writing another row in its place. Only after the commit do the marks take the Items,
     // the pending deletions go and the unsaved flag clears. Throws DbError, everything unchanged.
@@ -91,4 +94,5 @@ private:
     QList<EntradaTabela> m_entradas;
     QList<EliminacaoPendente> m_eliminacoes;
     bool m_porGravar = false;
+    QHash<qint64, QString> m_lidos; // the stored text of each row as loaded or last saved
 };

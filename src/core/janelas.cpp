@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,4 +55,12 @@ void Janelas::esquecerTodas()
 {
     for (Registo &r : registos())
         r.janela.clear();
+}
+
+void Janelas::fechar(QWidget *janela)
+{
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget()))
+        moldura->close();
+    else
+        janela->close();
 }

@@ -22,4 +22,6 @@ QWidget *obter(const QString &nome, const QString &legenda = {});
 QWidget *existente(const QString &nome);
 // Forgets every window made (for tests and the end of the program).
 void esquecerTodas();
+// Closes the window: its frame inside the main window when it has one, else the window itself.
+void fechar(QWidget *janela);
 }

@@ -61,6 +61,9 @@ struct Programa {
     QDate DataTrabalho;
     qint16 VersãoPrograma = 530;     // shown as "5.30"
     QString FormatoMoeda;            // "#,###,###,##0.00"
+    // 1 while a document opened from a document button waits for its first complete print: the
+    // word processor's print then draws the border frames and the copy mark.
+    int ModoImpressão = 0;
     BasesDados bd;
     std::unique_ptr<DadosConfig> dadosConfig;
 

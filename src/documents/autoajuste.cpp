@@ -2,6 +2,7 @@
 
 #include "core/base.h"
 #include "core/controlos.h"
+#include "core/janelas.h"
 #include "core/interfacesjanelas.h"
 #include "core/programa.h"
 #include "platform/dialogs.h"
@@ -22,11 +23,6 @@
 const QString AutoAjuste::Legenda = QStringLiteral("Redimensionador e recorte da Foto (auto-Ajuste)");
 
 namespace {
-
-QRect emPixeis(int x, int y, int l, int a)
-{
-    return QRect(twipsParaPixeis(x), twipsParaPixeis(y), twipsParaPixeis(l), twipsParaPixeis(a));
-}
 
 // The result box's own background, where a crop smaller than the box leaves it bare.
 QColor fundoResultado()
@@ -88,9 +84,9 @@ void AutoAjuste::montar()
         l->setObjectName(nome);
         l->setGeometry(lugar);
     };
-    etiqueta(QStringLiteral("Label1(0)"), QStringLiteral("Foto ajustada e recortada"), emPixeis(180, 240, 2835, 255));
+    etiqueta(QStringLiteral("Label1(0)"), QStringLiteral("Foto ajustada e recortada"), rectanguloTwips(180, 240, 2835, 255));
     etiqueta(QStringLiteral("Label1(1)"), QStringLiteral("Pressione o botão do Rato para recortar a foto"),
-             emPixeis(6570, 240, 3555, 255));
+             rectanguloTwips(6570, 240, 3555, 255));
 
     // The result box: 229 x 249 pixels inside its border, the picture drawn from its top-left.
     m_picture2 = new QLabel(this);
@@ -98,7 +94,7 @@ void AutoAjuste::montar()
     m_picture2->setFrameShape(QFrame::Box);
     m_picture2->setLineWidth(2);
     m_picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture2->setGeometry(QRect(emPixeis(150, 510, 0, 0).topLeft(), TamanhoFotoProcesso + QSize(4, 4)));
+    m_picture2->setGeometry(QRect(rectanguloTwips(150, 510, 0, 0).topLeft(), TamanhoFotoProcesso + QSize(4, 4)));
     m_picture2->setAutoFillBackground(true);
     QPalette pal = m_picture2->palette();
     pal.setColor(QPalette::Window, fundoResultado());
@@ -106,7 +102,7 @@ void AutoAjuste::montar()
 
     m_picture1 = new QLabel(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(emPixeis(6540, 510, 3500, 3795));
+    m_picture1->setGeometry(rectanguloTwips(6540, 510, 3500, 3795));
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->installEventFilter(this);
     m_shape1 = new QFrame(m_picture1);
@@ -123,15 +119,15 @@ void AutoAjuste::montar()
         return b;
     };
     connect(botao(QStringLiteral("Ajustar"), QStringLiteral("&Auto-ajustar a Foto"),
-                  QStringLiteral("Ajusta a foto ao tamanho correcto"), emPixeis(3990, 510, 2295, 900)),
+                  QStringLiteral("Ajusta a foto ao tamanho correcto"), rectanguloTwips(3990, 510, 2295, 900)),
             &QPushButton::clicked, this, &AutoAjuste::Ajustar);
-    connect(botao(QStringLiteral("Editar"), QStringLiteral("&Editar a Foto    "), QString(), emPixeis(3990, 1530, 2295, 900)),
+    connect(botao(QStringLiteral("Editar"), QStringLiteral("&Editar a Foto    "), QString(), rectanguloTwips(3990, 1530, 2295, 900)),
             &QPushButton::clicked, this, &AutoAjuste::Editar);
     connect(botao(QStringLiteral("GravaSEG"), QStringLiteral("&Gravar Segurança"),
                   QStringLiteral("Salva uma segurança da foto para poder retirar os ajustes ou a moldura mais tarde"),
-                  emPixeis(3990, 2550, 2295, 900)),
+                  rectanguloTwips(3990, 2550, 2295, 900)),
             &QPushButton::clicked, this, [this] { GravaSEG(); });
-    connect(botao(QStringLiteral("Sair"), QStringLiteral("     &Sair"), QStringLiteral("Voltar"), emPixeis(3990, 3570, 2295, 795)),
+    connect(botao(QStringLiteral("Sair"), QStringLiteral("     &Sair"), QStringLiteral("Voltar"), rectanguloTwips(3990, 3570, 2295, 795)),
             &QPushButton::clicked, this, &AutoAjuste::Sair);
 }
 
@@ -175,10 +171,7 @@ bool AutoAjuste::GravaSEG()
 
 void AutoAjuste::Sair()
 {
-    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        s->close();
-    else
-        close();
+    Janelas::fechar(this);
 }
 
 void AutoAjuste::closeEvent(QCloseEvent *e)

@@ -20,13 +20,8 @@
 namespace {
 
 // The photo layer: a square at 270, 330 twips; the frames are 270 x 270 pixels from the corner.
-const QRect LugarFoto(twipsParaPixeis(270), twipsParaPixeis(330), twipsParaPixeis(3500), twipsParaPixeis(3500));
+const QRect LugarFoto = rectanguloTwips(270, 330, 3500, 3500);
 constexpr int LadoMoldura = 270;
-
-QRect emPixeis(int x, int y, int l, int a)
-{
-    return QRect(twipsParaPixeis(x), twipsParaPixeis(y), twipsParaPixeis(l), twipsParaPixeis(a));
-}
 
 } // namespace
 
@@ -106,13 +101,13 @@ void Bordo::montar()
 
     auto *painel = new QGroupBox(QStringLiteral("Escolha a Moldura"), this);
     painel->setObjectName(QStringLiteral("SSPanel1"));
-    painel->setGeometry(emPixeis(45, 4200, 11280, 3735));
+    painel->setGeometry(rectanguloTwips(45, 4200, 11280, 3735));
     static const int esquerdas[2][8] = {{120, 1500, 2880, 4260, 5640, 7020, 8430, 9810},
                                         {120, 1500, 2880, 4260, 5640, 7050, 8430, 9810}};
     for (int i = 1; i <= 16; ++i) {
         QLabel *t = CriaFoto(painel, QStringLiteral("Bordo1(%1)").arg(i));
         const int linha = (i - 1) / 8;
-        t->setGeometry(emPixeis(esquerdas[linha][(i - 1) % 8], linha ? 2130 : 570, 1305, 1500));
+        t->setGeometry(rectanguloTwips(esquerdas[linha][(i - 1) % 8], linha ? 2130 : 570, 1305, 1500));
         t->setPixmap(QPixmap(ficheiroMoldura(i)));
         t->installEventFilter(this);
     }
@@ -124,17 +119,17 @@ void Bordo::montar()
         connect(b, &QPushButton::clicked, this, f);
         return b;
     };
-    botao(QStringLiteral("Remover"), QStringLiteral("&Remover o Bordo"), emPixeis(4260, 1680, 2295, 1455), &Bordo::Remover);
+    botao(QStringLiteral("Remover"), QStringLiteral("&Remover o Bordo"), rectanguloTwips(4260, 1680, 2295, 1455), &Bordo::Remover);
     auto *gravar = new QPushButton(QStringLiteral("&Gravar as Alterações da Foto"), this);
     gravar->setObjectName(QStringLiteral("Gravar"));
-    gravar->setGeometry(emPixeis(6690, 1680, 2295, 1455));
+    gravar->setGeometry(rectanguloTwips(6690, 1680, 2295, 1455));
     connect(gravar, &QPushButton::clicked, this, [this] { Gravar(); });
     // The long caption fits its button in a smaller letter.
     QFont letra = gravar->font();
     while (letra.pointSizeF() > 6 && QFontMetrics(letra).horizontalAdvance(gravar->text()) > gravar->width() - 12)
         letra.setPointSizeF(letra.pointSizeF() - 0.5);
     gravar->setFont(letra);
-    botao(QStringLiteral("Sair"), QStringLiteral("&Sair"), emPixeis(9120, 1680, 1905, 1455), &Bordo::Sair);
+    botao(QStringLiteral("Sair"), QStringLiteral("&Sair"), rectanguloTwips(9120, 1680, 1905, 1455), &Bordo::Sair);
     m_image3->raise();
 }
 

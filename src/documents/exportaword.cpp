@@ -1,11 +1,18 @@
 #include "documents/exportaword.h"
 
 #include "core/escritainteira.h"
+#include "documents/docx.h"
+#include "documents/documento.h"
 #include "documents/zip.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <QXmlStreamWriter>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -35,213 +42,48 @@ QString textoXml(const QString &texto)
     return r;
 }
 
-// ---------------------------------------------------------------------------------------------
-// WordprocessingML
-
-const QString W = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 const QString kCorTitulo = QStringLiteral("1F4E79");
 const QString kCorTextoTitulo = QStringLiteral("FFFFFF");
 const QString kCorBordas = QStringLiteral("808080");
-constexpr int kLarguraA4 = 11906, kAlturaA4 = 16838, kMargem = 1134; // twips: A4, 2 cm margins
 
-QByteArray xmlDocx(const QString &raiz, const std::function<void(QXmlStreamWriter &)> &corpo)
+// ---------------------------------------------------------------------------------------------
+// Word: the grid as a document of the word processor, written by its one Word writer
+
+std::unique_ptr<Documento> documentoTabela(const TabelaTextos &tabela)
 {
-    QByteArray b;
-    QXmlStreamWriter x(&b);
-    x.writeStartDocument(QStringLiteral("1.0"), true);
-    x.writeNamespace(W, QStringLiteral("w"));
-    x.writeStartElement(W, raiz);
-    corpo(x);
-    x.writeEndElement();
-    x.writeEndDocument();
-    return b;
-}
-
-void valorW(QXmlStreamWriter &x, const QString &elemento, const QString &valor)
-{
-    x.writeStartElement(W, elemento);
-    x.writeAttribute(W, QStringLiteral("val"), valor);
-    x.writeEndElement();
-}
-
-void textoW(QXmlStreamWriter &x, const QString &texto)
-{
-    x.writeStartElement(W, QStringLiteral("t"));
-    x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    x.writeCharacters(texto);
-    x.writeEndElement();
-}
-
-void celulaDocx(QXmlStreamWriter &x, const QString &texto, int largura, bool titulo)
-{
-    x.writeStartElement(W, QStringLiteral("tc"));
-    x.writeStartElement(W, QStringLiteral("tcPr"));
-    x.writeStartElement(W, QStringLiteral("tcW"));
-    x.writeAttribute(W, QStringLiteral("w"), QString::number(largura));
-    x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
-    x.writeEndElement();
-    if (titulo) {
-        x.writeStartElement(W, QStringLiteral("shd"));
-        x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("clear"));
-        x.writeAttribute(W, QStringLiteral("color"), QStringLiteral("auto"));
-        x.writeAttribute(W, QStringLiteral("fill"), kCorTitulo);
-        x.writeEndElement();
-    }
-    x.writeEndElement(); // tcPr
-
-    x.writeStartElement(W, QStringLiteral("p"));
-    const QString t = textoXml(texto);
-    if (!t.isEmpty()) {
-        x.writeStartElement(W, QStringLiteral("r"));
-        if (titulo) {
-            x.writeStartElement(W, QStringLiteral("rPr"));
-            x.writeEmptyElement(W, QStringLiteral("b"));
-            valorW(x, QStringLiteral("color"), kCorTextoTitulo);
-            x.writeEndElement();
-        }
-        const QStringList linhas = t.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            if (i > 0)
-                x.writeEmptyElement(W, QStringLiteral("br"));
-            const QStringList partes = linhas[i].split(QLatin1Char('\t'));
-            for (qsizetype j = 0; j < partes.size(); ++j) {
-                if (j > 0)
-                    x.writeEmptyElement(W, QStringLiteral("tab"));
-                if (!partes[j].isEmpty())
-                    textoW(x, partes[j]);
-            }
-        }
-        x.writeEndElement(); // r
-    }
-    x.writeEndElement(); // p
-    x.writeEndElement(); // tc
-}
-
-QByteArray documentoDocx(const TabelaTextos &tabela)
-{
+    auto doc = std::make_unique<Documento>(); // A4 portrait, 2 cm margins
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(10);
+    doc->corpo()->setDefaultFont(fonte);
     const int nl = tabela.linhas(), nc = tabela.colunas();
-    const int largura = (kLarguraA4 - 2 * kMargem) / nc;
-    return xmlDocx(QStringLiteral("document"), [&](QXmlStreamWriter &x) {
-        x.writeStartElement(W, QStringLiteral("body"));
-        x.writeStartElement(W, QStringLiteral("tbl"));
-
-        x.writeStartElement(W, QStringLiteral("tblPr"));
-        x.writeStartElement(W, QStringLiteral("tblW"));
-        x.writeAttribute(W, QStringLiteral("w"), QString::number(largura * nc));
-        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
-        x.writeEndElement();
-        x.writeStartElement(W, QStringLiteral("tblBorders"));
-        for (const char *lado : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
-            x.writeStartElement(W, QString::fromLatin1(lado));
-            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("single"));
-            x.writeAttribute(W, QStringLiteral("sz"), QStringLiteral("4"));
-            x.writeAttribute(W, QStringLiteral("space"), QStringLiteral("0"));
-            x.writeAttribute(W, QStringLiteral("color"), kCorBordas);
-            x.writeEndElement();
-        }
-        x.writeEndElement(); // tblBorders
-        x.writeStartElement(W, QStringLiteral("tblLayout"));
-        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("fixed"));
-        x.writeEndElement();
-        x.writeEndElement(); // tblPr
-
-        x.writeStartElement(W, QStringLiteral("tblGrid"));
-        for (int c = 0; c < nc; ++c) {
-            x.writeStartElement(W, QStringLiteral("gridCol"));
-            x.writeAttribute(W, QStringLiteral("w"), QString::number(largura));
-            x.writeEndElement();
-        }
-        x.writeEndElement();
-
-        for (int r = 0; r < nl; ++r) {
-            x.writeStartElement(W, QStringLiteral("tr"));
+    const double largura = Twips::paraPontos(double(doc->pagina.larguraTexto() / nc));
+    QTextTableFormat tf;
+    tf.setColumnWidthConstraints(QList<QTextLength>(nc, QTextLength(QTextLength::FixedLength, largura)));
+    tf.setBorder(0.5);
+    tf.setBorderBrush(QColor(QLatin1Char('#') + kCorBordas));
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellPadding(0);
+    tf.setCellSpacing(0);
+    tf.setHeaderRowCount(1); // the title row repeats on every page
+    QTextCursor c(doc->corpo());
+    QTextTable *t = c.insertTable(nl, nc, tf);
+    QTextCharFormat titulo;
+    titulo.setFontWeight(QFont::Bold);
+    titulo.setForeground(QColor(QLatin1Char('#') + kCorTextoTitulo));
+    for (int r = 0; r < nl; ++r)
+        for (int col = 0; col < nc; ++col) {
+            QTextTableCell celula = t->cellAt(r, col);
             if (r == 0) {
-                x.writeStartElement(W, QStringLiteral("trPr"));
-                x.writeEmptyElement(W, QStringLiteral("tblHeader"));
-                x.writeEndElement();
+                QTextTableCellFormat cf = celula.format().toTableCellFormat();
+                cf.setBackground(QColor(QLatin1Char('#') + kCorTitulo));
+                celula.setFormat(cf);
             }
-            for (int c = 0; c < nc; ++c)
-                celulaDocx(x, tabela.texto(r, c), largura, r == 0);
-            x.writeEndElement(); // tr
+            // Line breaks stay inside the cell's one paragraph.
+            const QString texto = textoXml(tabela.texto(r, col)).replace(QLatin1Char('\n'), QChar::LineSeparator);
+            celula.firstCursorPosition().insertText(texto, r == 0 ? titulo : QTextCharFormat());
         }
-        x.writeEndElement(); // tbl
-
-        x.writeEmptyElement(W, QStringLiteral("p")); // a document ends with a paragraph
-        x.writeStartElement(W, QStringLiteral("sectPr"));
-        x.writeStartElement(W, QStringLiteral("pgSz"));
-        x.writeAttribute(W, QStringLiteral("w"), QString::number(kLarguraA4));
-        x.writeAttribute(W, QStringLiteral("h"), QString::number(kAlturaA4));
-        x.writeEndElement();
-        x.writeStartElement(W, QStringLiteral("pgMar"));
-        for (const char *lado : {"top", "right", "bottom", "left"})
-            x.writeAttribute(W, QString::fromLatin1(lado), QString::number(kMargem));
-        x.writeAttribute(W, QStringLiteral("header"), QStringLiteral("709"));
-        x.writeAttribute(W, QStringLiteral("footer"), QStringLiteral("709"));
-        x.writeAttribute(W, QStringLiteral("gutter"), QStringLiteral("0"));
-        x.writeEndElement();
-        x.writeEndElement(); // sectPr
-        x.writeEndElement(); // body
-    });
-}
-
-QByteArray estilosDocx()
-{
-    return xmlDocx(QStringLiteral("styles"), [](QXmlStreamWriter &x) {
-        x.writeStartElement(W, QStringLiteral("docDefaults"));
-        x.writeStartElement(W, QStringLiteral("rPrDefault"));
-        x.writeStartElement(W, QStringLiteral("rPr"));
-        x.writeStartElement(W, QStringLiteral("rFonts"));
-        for (const char *a : {"ascii", "hAnsi", "cs"})
-            x.writeAttribute(W, QString::fromLatin1(a), QStringLiteral("Arial"));
-        x.writeEndElement();
-        valorW(x, QStringLiteral("sz"), QStringLiteral("20"));
-        valorW(x, QStringLiteral("szCs"), QStringLiteral("20"));
-        valorW(x, QStringLiteral("lang"), QStringLiteral("pt-PT"));
-        x.writeEndElement(); // rPr
-        x.writeEndElement(); // rPrDefault
-        x.writeStartElement(W, QStringLiteral("pPrDefault"));
-        x.writeStartElement(W, QStringLiteral("pPr"));
-        x.writeStartElement(W, QStringLiteral("spacing"));
-        x.writeAttribute(W, QStringLiteral("after"), QStringLiteral("0"));
-        x.writeAttribute(W, QStringLiteral("line"), QStringLiteral("240"));
-        x.writeAttribute(W, QStringLiteral("lineRule"), QStringLiteral("auto"));
-        x.writeEndElement();
-        x.writeEndElement(); // pPr
-        x.writeEndElement(); // pPrDefault
-        x.writeEndElement(); // docDefaults
-    });
-}
-
-const char kTiposDocx[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)"
-    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
-    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
-    R"(</Types>)";
-
-const char kRelacoesDocx[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-    R"(</Relationships>)";
-
-const char kRelacoesDocumento[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
-    R"(</Relationships>)";
-
-QString escreverDocxEm(const TabelaTextos &tabela, const QString &caminho)
-{
-    EscritorZip zip(caminho);
-    zip.acrescentar("[Content_Types].xml", QByteArray(kTiposDocx));
-    zip.acrescentar("_rels/.rels", QByteArray(kRelacoesDocx));
-    zip.acrescentar("word/_rels/document.xml.rels", QByteArray(kRelacoesDocumento));
-    zip.acrescentar("word/document.xml", documentoDocx(tabela));
-    zip.acrescentar("word/styles.xml", estilosDocx());
-    return zip.fechar();
+    return doc;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,7 +326,9 @@ QString escreverDocx(const TabelaTextos &tabela, const QString &caminho)
 {
     if (tabela.vazia())
         return semTabela();
-    return EscreverInteiro(caminho, [&](const QString &p) { return escreverDocxEm(tabela, p); });
+    QString erro;
+    Docx::escrever(*documentoTabela(tabela), caminho, &erro);
+    return erro;
 }
 
 QString escreverOdt(const TabelaTextos &tabela, const QString &caminho)

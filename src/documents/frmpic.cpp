@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 const QString FrmPic::NomeJanela = QStringLiteral("frmPic");
@@ -24,11 +23,6 @@ const QString FrmPic::NomeJanela = QStringLiteral("frmPic");
 namespace {
 
 int g_destino = 1;
-
-QRect emPixeis(int x, int y, int l, int a)
-{
-    return QRect(twipsParaPixeis(x), twipsParaPixeis(y), twipsParaPixeis(l), twipsParaPixeis(a));
-}
 
 QString pastaDestino(int destino)
 {
@@ -84,33 +78,33 @@ void FrmPic::montar()
     setFixedSize(twipsParaPixeis(6780), twipsParaPixeis(6285));
     m_dir1 = new QListWidget(this);
     m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_dir1->setGeometry(emPixeis(105, 105, 2850, 2535));
+    m_dir1->setGeometry(rectanguloTwips(105, 105, 2850, 2535));
     connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) {
         abrirPasta(QDir(m_pasta).absoluteFilePath(i->text()));
     });
     m_file1 = new QListWidget(this);
     m_file1->setObjectName(QStringLiteral("File1"));
-    m_file1->setGeometry(emPixeis(3090, 105, 3585, 4965));
+    m_file1->setGeometry(rectanguloTwips(3090, 105, 3585, 4965));
     connect(m_file1, &QListWidget::currentRowChanged, this, &FrmPic::escolherFicheiro);
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setFrameShape(QFrame::Box);
     m_image1->setScaledContents(true);
-    m_image1->setGeometry(emPixeis(120, 2760, 2850, 2325));
+    m_image1->setGeometry(rectanguloTwips(120, 2760, 2850, 2325));
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setFrameShape(QFrame::Box);
-    m_label1->setGeometry(emPixeis(105, 5250, 6585, 255));
+    m_label1->setGeometry(rectanguloTwips(105, 5250, 6585, 255));
     auto *linha = new QFrame(this);
     linha->setFrameShape(QFrame::HLine);
-    linha->setGeometry(emPixeis(105, 5640, 6585, 60));
+    linha->setGeometry(rectanguloTwips(105, 5640, 6585, 60));
     auto *carregar = new QPushButton(QStringLiteral("Carregar"), this);
     carregar->setObjectName(QStringLiteral("Command1"));
-    carregar->setGeometry(emPixeis(4140, 5820, 1395, 405));
+    carregar->setGeometry(rectanguloTwips(4140, 5820, 1395, 405));
     connect(carregar, &QPushButton::clicked, this, [this] { Command1(); });
     auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("Command2"));
-    cancelar->setGeometry(emPixeis(5670, 5820, 1035, 405));
+    cancelar->setGeometry(rectanguloTwips(5670, 5820, 1035, 405));
     connect(cancelar, &QPushButton::clicked, this, &FrmPic::Command2);
 }
 
@@ -212,8 +206,5 @@ void FrmPic::Command2()
 
 void FrmPic::fechar()
 {
-    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        s->close();
-    else
-        close();
+    Janelas::fechar(this);
 }

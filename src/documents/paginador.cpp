@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -24,10 +25,11 @@ QPaintDevice *dispositivoLayout()
     return &img;
 }
 
-std::unique_ptr<QTextDocument> copiaLayout(QTextDocument *parte, double larguraPt)
+std::unique_ptr<QTextDocument> copiaLayout(const Documento &doc, QTextDocument *parte, double larguraPt)
 {
-    // Parented to the part, so pictures are found through it.
-    std::unique_ptr<QTextDocument> c(parte->clone(parte));
+    std::unique_ptr<QTextDocument> c(parte->clone());
+    for (const QString &n : doc.nomesImagens())
+        c->addResource(QTextDocument::ImageResource, QUrl(n), doc.imagem(n));
     c->setUseDesignMetrics(true);
     c->setDocumentMargin(0);
     c->documentLayout()->setPaintDevice(dispositivoLayout());
@@ -63,20 +65,22 @@ void desenharLinha(QPainter &p, QPointF a, QPointF b, double largura, bool dupla
 struct Paginador::Estado {
     const Documento &doc;
     quint64 versao = ~quint64(0);
+    ConfiguracaoPagina paginaFeita; // the set-up the layout was made for (a public member, changed without notice)
     std::unique_ptr<QTextDocument> corpo;
     double alturaPaginaPt = 0;
     explicit Estado(const Documento &d) : doc(d) {}
 
     void actualizar()
     {
-        if (corpo && versao == doc.versao())
+        if (corpo && versao == doc.versao() && paginaFeita == doc.pagina)
             return;
         const ConfiguracaoPagina &pg = doc.pagina;
         const double l = std::max(1.0, Twips::paraPontos(pg.larguraTexto()));
         alturaPaginaPt = std::max(1.0, Twips::paraPontos(pg.alturaTexto()));
-        corpo = copiaLayout(doc.corpo(), l);
+        corpo = copiaLayout(doc, doc.corpo(), l);
         corpo->setPageSize(QSizeF(l, alturaPaginaPt));
         versao = doc.versao();
+        paginaFeita = pg;
     }
 };
 
@@ -165,7 +169,7 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
             if (f.moldura->fundo.isValid())
                 p.fillRect(r, f.moldura->fundo);
             const double margem = 72; // twips of inner margin
-            auto t = copiaLayout(f.moldura->texto, std::max(1.0, Twips::paraPontos(r.width() - 2 * margem)));
+            auto t = copiaLayout(doc, f.moldura->texto, std::max(1.0, Twips::paraPontos(r.width() - 2 * margem)));
             p.save();
             p.translate(r.left() + margem, r.top() + margem);
             p.scale(Twips::PorPonto, Twips::PorPonto);
@@ -191,7 +195,7 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
         QTextDocument *d = doc.cabecalho(tipo);
         if (!d)
             return;
-        auto c = copiaLayout(d, larguraTextoPt);
+        auto c = copiaLayout(doc, d, larguraTextoPt);
         const double alturaPt = c->size().height();
         const double y = rodape ? pg.altura - pg.distanciaRodape - Twips::dePontos(alturaPt) : pg.distanciaCabecalho;
         p.save();
@@ -214,7 +218,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
     desenharTexto(p, m->corpo.get(), area);
 
     // Paragraph frames: consecutive paragraphs with the same frame make one.
-    p.setClipRect(area, Qt::IntersectClip);
+    // A frame's lines stand a distance outside its text, in the margin beyond the page's text.
+    p.setClipRect(area.adjusted(0, -12, 0, 12), Qt::IntersectClip);
     auto *layout = m->corpo->documentLayout();
     QTextBlock b = m->corpo->begin();
     while (b.isValid()) {
@@ -236,7 +241,8 @@ bool Paginador::desenharPagina(QPainter &p, int pagina, const QRectF &destino, b
         const double lw = std::max(0.05, Twips::paraPontos(mp.largura));
         QRectF caixa(bf.leftMargin() - d, r.top() - d, larguraTextoPt - bf.leftMargin() - bf.rightMargin() + 2 * d,
                      r.height() + 2 * d);
-        if (caixa.bottom() >= topoPt && caixa.top() <= topoPt + m->alturaPaginaPt) {
+        const double topoBloco = r.top() + 0.01, fundoBloco = r.bottom() - 0.01;
+        if (fundoBloco >= topoPt && topoBloco <= topoPt + m->alturaPaginaPt) {
             const bool dupla = mp.estilo & MolduraParagrafo::Dupla;
             if (mp.estilo & MolduraParagrafo::Topo)
                 desenharLinha(p, caixa.topLeft(), caixa.topRight(), lw, dupla, QPointF(0, -1));

@@ -83,6 +83,13 @@ struct Estado {
     bool intbl = false;
     MolduraParagrafo moldura;
     int ladoBorda = 0; // the paragraph side the border words apply to; -1 a cell's, 0 none
+    // A positioned paragraph (\absw and its kin): its text goes to a text frame.
+    struct Quadro {
+        int absw = 0, absh = 0, posx = 0, posy = 0;
+        Posicionamento::RefH refH = Posicionamento::RefH::Coluna;
+        Posicionamento::RefV refV = Posicionamento::RefV::Paragrafo;
+        bool operator==(const Quadro &) const = default;
+    } quadro;
     Alvo *alvo = nullptr;
 };
 
@@ -123,6 +130,8 @@ private:
     void aplicarBloco(QTextCursor &c);
     QTextCharFormat formatoCaracter() const;
     QTextCursor &cursorTexto();
+    // Where the text goes now: the part of the group, or the frame of a positioned paragraph.
+    Alvo *alvo();
     void fimCelula();
     void fimLinha();
     void fecharTabela(Alvo &a);
@@ -157,6 +166,8 @@ private:
     QString m_erro;
     bool m_opcional = false;
     Celula m_celula; // the cell being defined after \trowd
+    Estado::Quadro m_quadroActual;
+    Alvo *m_alvoQuadro = nullptr;
 };
 
 QStringDecoder &Leitor::decoder()
@@ -198,6 +209,33 @@ void Leitor::novoAlvo(QTextDocument *d)
     m_e.intbl = false;
     m_e.quebraAntes = false;
     m_e.moldura = MolduraParagrafo();
+}
+
+Alvo *Leitor::alvo()
+{
+    if (!m_e.alvo || m_alvos.empty() || m_e.alvo != m_alvos.front().get())
+        return m_e.alvo;
+    if (m_e.quadro.absw <= 0) {
+        m_alvoQuadro = nullptr; // body text again: the next positioned paragraph makes a new frame
+        return m_e.alvo;
+    }
+    if (!m_alvoQuadro || !(m_quadroActual == m_e.quadro)) {
+        Posicionamento pos;
+        const Estado::Quadro &q = m_e.quadro;
+        pos.rect = QRectF(q.posx, q.posy, q.absw, q.absh != 0 ? std::abs(q.absh) : 1440);
+        pos.refH = q.refH;
+        pos.refV = q.refV;
+        pos.posicaoAncora = m_e.alvo->cursor.position();
+        MolduraTexto &mt = m_doc.adicionarMoldura(pos);
+        mt.borda.largura = 0;
+        auto a = std::make_unique<Alvo>();
+        a->doc = mt.texto;
+        a->cursor = QTextCursor(mt.texto);
+        m_alvoQuadro = a.get();
+        m_alvos.push_back(std::move(a));
+        m_quadroActual = q;
+    }
+    return m_alvoQuadro;
 }
 
 QTextCharFormat Leitor::formatoCaracter() const
@@ -247,7 +285,7 @@ void Leitor::aplicarBloco(QTextCursor &c)
 
 QTextCursor &Leitor::cursorTexto()
 {
-    Alvo &a = *m_e.alvo;
+    Alvo &a = *alvo();
     if (!m_e.intbl && (!a.linhas.empty() || !a.linhaActual.empty()))
         fecharTabela(a);
     if (m_e.intbl) {
@@ -275,7 +313,7 @@ void Leitor::descarregar()
     if (m_pendente.isEmpty() || !m_e.alvo)
         return;
     QTextCursor &c = cursorTexto();
-    bool &primeiro = m_e.intbl ? m_e.alvo->primeiroBlocoCelula : m_e.alvo->primeiroBloco;
+    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
     if (primeiro) {
         aplicarBloco(c);
         primeiro = false;
@@ -290,7 +328,7 @@ void Leitor::fimParagrafo(bool quebraPagina)
     if (!m_e.alvo)
         return;
     QTextCursor &c = cursorTexto();
-    bool &primeiro = m_e.intbl ? m_e.alvo->primeiroBlocoCelula : m_e.alvo->primeiroBloco;
+    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
     aplicarBloco(c);
     c.insertBlock(c.blockFormat(), formatoCaracter());
     primeiro = true;
@@ -305,7 +343,7 @@ void Leitor::fimParagrafo(bool quebraPagina)
 void Leitor::fimCelula()
 {
     descarregar();
-    Alvo &a = *m_e.alvo;
+    Alvo &a = *alvo();
     const bool era = m_e.intbl;
     m_e.intbl = true;
     QTextCursor &c = cursorTexto(); // makes the cell when it is empty
@@ -318,7 +356,7 @@ void Leitor::fimCelula()
 void Leitor::fimLinha()
 {
     descarregar();
-    Alvo &a = *m_e.alvo;
+    Alvo &a = *alvo();
     // A row without its cells' text still has its cells.
     const bool era = m_e.intbl;
     m_e.intbl = true;
@@ -619,7 +657,7 @@ void Leitor::fimImagem(Imagem &img)
     if (m_e.destino != Destino::Texto || !m_e.alvo)
         return;
     QTextCursor &c = cursorTexto();
-    bool &primeiro = m_e.intbl ? m_e.alvo->primeiroBlocoCelula : m_e.alvo->primeiroBloco;
+    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
     if (primeiro) {
         aplicarBloco(c);
         primeiro = false;
@@ -798,8 +836,19 @@ void Leitor::palavra(const QByteArray &p, bool temParam, int param)
         m_e.intbl = false;
         m_e.moldura = MolduraParagrafo();
         m_e.ladoBorda = 0;
+        m_e.quadro = Estado::Quadro();
         return;
     }
+    if (p == "absw") { m_e.quadro.absw = std::max(0, param); return; }
+    if (p == "absh") { m_e.quadro.absh = param; return; }
+    if (p == "posx") { m_e.quadro.posx = param; return; }
+    if (p == "posy") { m_e.quadro.posy = param; return; }
+    if (p == "phpg") { m_e.quadro.refH = Posicionamento::RefH::Pagina; return; }
+    if (p == "phmrg") { m_e.quadro.refH = Posicionamento::RefH::Margem; return; }
+    if (p == "phcol") { m_e.quadro.refH = Posicionamento::RefH::Coluna; return; }
+    if (p == "pvpg") { m_e.quadro.refV = Posicionamento::RefV::Pagina; return; }
+    if (p == "pvmrg") { m_e.quadro.refV = Posicionamento::RefV::Margem; return; }
+    if (p == "pvpara") { m_e.quadro.refV = Posicionamento::RefV::Paragrafo; return; }
     if (p == "ql") { m_e.alinhamento = Qt::AlignLeft; return; }
     if (p == "qr") { m_e.alinhamento = Qt::AlignRight; return; }
     if (p == "qc") { m_e.alinhamento = Qt::AlignHCenter; return; }
@@ -853,7 +902,7 @@ void Leitor::palavra(const QByteArray &p, bool temParam, int param)
     }
 
     // Tables.
-    Alvo *a = m_e.alvo;
+    Alvo *a = alvo();
     if (a) {
         if (p == "trowd") { a->definicao.clear(); m_celula = Celula{}; return; }
         if (p == "cellx") { m_celula.direita = param; a->definicao.push_back(m_celula); m_celula = Celula{}; return; }
@@ -1016,6 +1065,13 @@ bool Leitor::ler(QString *erro)
     descarregar();
     for (auto &a : m_alvos)
         fecharTabela(*a);
+    // A frame's closing paragraph mark is not a paragraph of its own.
+    for (const MolduraTexto &mt : m_doc.molduras())
+        if (mt.texto->blockCount() > 1 && mt.texto->lastBlock().text().isEmpty()) {
+            QTextCursor c(mt.texto);
+            c.movePosition(QTextCursor::End);
+            c.deletePreviousChar();
+        }
     if (!m_erro.isEmpty()) {
         if (erro)
             *erro = m_erro;

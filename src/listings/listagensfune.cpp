@@ -1,5 +1,6 @@
 #include "listings/listagensfune.h"
 
+#include "core/controlos.h"
 #include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
@@ -32,9 +33,9 @@ namespace {
 constexpr int LinhasDesenho = 14; // data rows of "Listagem" when the window opens (15 with the header)
 
 // Twips of the old layout to pixels.
-int px(int twips)
+constexpr int px(int twips)
 {
-    return twips / 15;
+    return twipsParaPixeis(twips);
 }
 
 struct Coluna {

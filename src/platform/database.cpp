@@ -532,7 +532,7 @@ bool CopiaBaseDados(const QString &origem, const QString &destino, QString *erro
         do {
             rc = sqlite3_backup_step(b, -1);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(50);
+                sqlite3_sleep(5);
         } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && t.elapsed() < g_esperaAberturaMs);
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)

@@ -38,6 +38,22 @@ struct PedidoFicheiro {
     bool confirmarSubstituir = true; // saving: ask before replacing an existing file
 };
 
+// The print dialog: the printer, the pages and the number of copies.
+struct PedidoImpressao {
+    QString titulo;
+    QStringList impressoras; // empty: the system's printers and the built-in "PDF"
+    QString actual;
+    int minimo = 1; // pages that may be asked for
+    int maximo = 1;
+};
+struct EscolhaImpressao {
+    QString impressora;
+    int primeira = 1;
+    int ultima = 1;
+    int copias = 1;
+    bool intervalo = false; // the operator chose a range of pages
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -58,6 +74,8 @@ public:
     std::optional<QString> escolherImpressora(const QStringList &impressoras = {},
                                               const QString &actual = {}, const QString &titulo = {});
     std::optional<QColor> escolherCor(const QColor &inicial = {}, const QString &titulo = {});
+    // The print dialog; empty when cancelled. The pages answered lie within minimo..maximo.
+    std::optional<EscolhaImpressao> escolherImpressao(const PedidoImpressao &pedido);
 
     // The title of a message box that names none.
     static QString tituloPrograma();
@@ -71,36 +89,15 @@ protected:
     virtual std::optional<QString> mostrarImpressoras(const QStringList &impressoras,
                                                       const QString &actual, const QString &titulo) = 0;
     virtual std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) = 0;
+    // By default the printer choice, every page, one copy.
+    virtual std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p);
 };
 
-class QMessageBox;
-
-// Qt's dialogs, with Portuguese buttons, over the active window.
-class DesktopDialogs : public Dialogs {
-public:
-    // The box a message shows (plain text, Portuguese buttons); the caller owns it.
-    static QMessageBox *criarCaixa(const Mensagem &m);
-    // The old filter "Desc|*.a;*.b|Desc2|*.*" as Qt's "Desc (*.a *.b);;Desc2 (*)"; a Qt filter
-    // is kept as it is.
-    static QString filtroQt(const QString &filtro);
-
-protected:
-    Resposta mostrarMensagem(const Mensagem &m) override;
-    std::optional<QString> mostrarPedidoTexto(const PedidoTexto &p) override;
-    std::optional<QString> mostrarAbrir(const PedidoFicheiro &p) override;
-    std::optional<QString> mostrarGuardar(const PedidoFicheiro &p) override;
-    std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
-                                              const QString &titulo) override;
-    std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
-
-private:
-    std::optional<QString> mostrarFicheiro(const PedidoFicheiro &p, bool guardar);
-    QString m_ultimaPasta;
-};
-
-// The dialogs every window calls; nullptr puts the desktop's back.
 Dialogs &dialogs();
 void setDialogs(Dialogs *d);
+// The dialogs used when none was set: the desktop's once the application has windows
+// (usarDialogsDesktop), else messages to the error output with cautious answers.
+void setDialogsPadrao(Dialogs *(*padrao)());
 
 // Puts `d` in place for a scope (a test) and restores what was there.
 class UsarDialogs {

@@ -136,3 +136,23 @@ std::optional<QColor> ScriptedDialogs::mostrarCor(const QColor &inicial, const Q
     m_registos.push_back({Tipo::Cor, {}, {}, {}, {}, inicial, titulo});
     return respostaDe<QColor>(QStringLiteral("escolha de cor \"%1\"").arg(titulo));
 }
+
+ScriptedDialogs &ScriptedDialogs::responderImpressao(const EscolhaImpressao &e)
+{
+    m_respostas.push_back(e);
+    return *this;
+}
+
+std::optional<EscolhaImpressao> ScriptedDialogs::mostrarImpressao(const PedidoImpressao &p)
+{
+    m_registos.push_back({Tipo::Impressora, {}, {QString(), p.titulo, p.actual}, {}, p.impressoras, {}, p.titulo});
+    const QString descricao = QStringLiteral("diálogo de impressão \"%1\"").arg(p.titulo);
+    const auto r = proxima(descricao);
+    if (r && std::holds_alternative<QString>(*r)) {
+        EscolhaImpressao e;
+        e.impressora = std::get<QString>(*r);
+        m_respostas.pop_front();
+        return e;
+    }
+    return respostaDe<EscolhaImpressao>(descricao);
+}

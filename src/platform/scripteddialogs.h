@@ -37,6 +37,8 @@ public:
     ScriptedDialogs &responder(Resposta r);
     ScriptedDialogs &responderTexto(const QString &texto);
     ScriptedDialogs &responderCor(const QColor &cor);
+    // Answers a print dialog (a text answers it too: that printer, every page, one copy).
+    ScriptedDialogs &responderImpressao(const EscolhaImpressao &e);
     ScriptedDialogs &responderCancelar(); // cancels an input box or a file, printer or colour dialog
 
     const std::vector<Mensagem> &mensagens() const { return m_mensagens; }
@@ -57,10 +59,11 @@ protected:
     std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
                                               const QString &titulo) override;
     std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
+    std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p) override;
 
 private:
     struct Cancelado {};
-    using RespostaGuionada = std::variant<Resposta, QString, QColor, Cancelado>;
+    using RespostaGuionada = std::variant<Resposta, QString, QColor, Cancelado, EscolhaImpressao>;
 
     std::optional<RespostaGuionada> proxima(const QString &descricao);
     void falhar(const QString &falha);

@@ -16,7 +16,8 @@
 #include <memory>
 #include <optional>
 
-class Database;
+#include "platform/database.h"
+
 class Recordset;
 
 // One row of the heirs grid, in the column order of `Herdeiros` (name, kinship, minor, birth
@@ -55,9 +56,10 @@ inline const QString Idade = QStringLiteral("Idade");
 // --- showing --------------------------------------------------------------------------------
 
 // Puts the current row of `rs` into `ficha` as showing a process does: each field into its
-// control in its shown form, a Null as its field's rule says. Controls whose rule keeps them
-// (a Null sex, a Null or unknown situation...) keep what `ficha` held. A pair value of 0 or
-// out of range selects neither option; a date the pickers cannot hold shows as a Null; `Idade`
+// control in its shown form, a Null as its field's rule says; a Null the rule has no text for
+// (sex, situation, registration kind, service type, the publishing boxes) is the control's
+// empty state, never what `ficha` held. A pair value of 0 or out of range selects neither
+// option, an unknown situation no box; a date the pickers cannot hold shows as a Null; `Idade`
 // gets the completed years. Throws DbError (3265 for a field the table lacks, 3021 without a
 // current row).
 void MostraLinha(const Recordset &rs, FichaDefunto &ficha, const QDate &hoje);
@@ -65,6 +67,8 @@ void MostraLinha(const Recordset &rs, FichaDefunto &ficha, const QDate &hoje);
 // The heirs from a cursor over `Herdeiros` (in its order) as grid rows: "S"/"N" for the minor,
 // "dd-MM-yyyy" for the birth date, the school year's number. Throws DbError.
 QList<CelulasHerdeiro> LerHerdeiros(Recordset &rs);
+// The same from the stored heirs' rows.
+QList<CelulasHerdeiro> LerHerdeiros(const LinhasLidas &linhas);
 // Reopens `rs` on the heirs of `codigo`, in `item` order, and reads them.
 QList<CelulasHerdeiro> LerHerdeiros(Database &bd, std::unique_ptr<Recordset> &rs, const QString &codigo);
 
@@ -79,10 +83,35 @@ std::optional<QVariant> ValorGuardado(const CampoDefunto &campo, const FichaDefu
 
 bool ProcessoExiste(Database &bd, const QString &codigo);
 
+// The queries of the stored process: its row, and its heirs in `item` order.
+namespace ConsultaProcesso {
+inline const QString Defunto = QStringLiteral("SELECT * FROM Defuntos WHERE Código = ?");
+inline const QString Herdeiros = QStringLiteral("SELECT * FROM Herdeiros WHERE Código = ? ORDER BY item");
+}
+
+// A process as a window showed it from storage: its row and its heirs' rows, every column, read
+// in one read transaction (never the row of one save with the heirs of another).
+struct ProcessoGuardado {
+    LinhasLidas defunto; // not read: a process the window made new
+    LinhasLidas herdeiros;
+    bool existe() const { return defunto.lidas() && !defunto.vazias(); }
+};
+ProcessoGuardado LerProcesso(Database &bd, const QString &codigo);
+
+// Puts the stored process into `ficha` as MostraLinha does, with its heirs. 3021 when it does
+// not exist, 3265 for a field the table lacks.
+void MostraProcesso(const ProcessoGuardado &guardado, FichaDefunto &ficha, const QDate &hoje);
+
 // Writes the process row (added when no row has the code, else rewritten) and replaces its heirs
-// by the named rows of `ficha.herdeiros`, in order, in one transaction: all or nothing. Throws
-// DbError (a lock is ErroBD::eBloqueio).
-void GravaProcesso(Database &bd, const FichaDefunto &ficha);
+// by the named rows of `ficha.herdeiros`, in order, in one transaction: all or nothing; gives the
+// process as stored now. With `visto` (what the window showed, shown on `hoje`): refused with
+// DbError 3197 when the stored row or heirs are no longer those, 3167 when the process was
+// deleted meanwhile (save again with a fresh read to recreate it); a field the operator left as
+// shown keeps its stored value, and heirs left as shown are not rewritten. Every column of an
+// heir survives a save, the ones the grid does not show too. Throws DbError (a lock is
+// ErroBD::eBloqueio).
+ProcessoGuardado GravaProcesso(Database &bd, const FichaDefunto &ficha, const ProcessoGuardado &visto = {},
+                               const QDate &hoje = {});
 
 // Deletes the process of `codigo` and its heirs in one transaction. False when no process has
 // that code (then nothing is deleted). Throws DbError.

@@ -9,6 +9,7 @@
 // from and written to the controls through FichaDefunto (process/fichadefunto.h), so the
 // window holds no copy of it besides what it shows.
 
+#include "core/formulario.h"
 #include "core/interfacesjanelas.h"
 #include "process/edicaoherdeiros.h"
 #include "process/fichadefunto.h"
@@ -19,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class LugaresProcesso;
+class VistaConta;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -108,7 +111,6 @@ public:
 
 private:
     void ligarConta();
-    void refrescaContaCliente();
     void abrirFerramentaFoto(bool bordo);
     QString textoControlo(const QString &nome) const;
     void porValor(const QString &nome, const QVariant &valor);
@@ -149,9 +151,21 @@ private:
     QLabel *etiqueta(const QString &nome, const QString &texto);
     QLabel *faixa(const QString &texto, bool clara = false);
     QWidget *registar(QWidget *w, const QString &nome);
-    QWidget *controlo(const QString &nome) const { return m_controlos.value(nome); }
+    // A control by its documented name. A name the window does not have, or a control of
+    // another kind, is a fault of the program: it throws (ErroFormulario), so a misspelt name in
+    // a table or a routine shows when the window is made or the routine first runs, never as a
+    // control quietly missing.
+    QWidget *controlo(const QString &nome) const;
     template <typename T>
-    T *c(const QString &nome) const { return qobject_cast<T *>(controlo(nome)); }
+    T *c(const QString &nome) const
+    {
+        T *w = qobject_cast<T *>(controlo(nome));
+        if (!w)
+            throw ErroFormulario("controlo de outro tipo: " + nome.toStdString());
+        return w;
+    }
+    // For names that come from outside the window (other windows, documents, events).
+    QWidget *controloSeHouver(const QString &nome) const { return m_controlos.value(nome); }
 
     struct Celula {
         QString legenda;
@@ -177,12 +191,8 @@ private:
     void clicarDataObito();
     void duploCliqueIgnorada();
 
-    // ---- field behaviour (campos): look-ups, parish fill, dates, situation, ordering ----
+    // ---- field behaviour (campos): dates, situation, filiation, ordering, notice texts ----
 public:
-    // The right-arrow look-up of a place box in the address book's entries of `tipo`.
-    void ProcuraEndereco(QComboBox *caixa, int tipo);
-    // Ctrl+P in a municipality box: the first entry of its list containing the typed text.
-    void ProcuraLista(QComboBox *caixa);
     void Ordenação(int k); // the menu of "Ordenação", kinds 0-11
     void Procurar2(int i); // the notice text of field i (0-3)
     void Auto();           // the filiation sentence into `Descendentes`
@@ -191,13 +201,15 @@ private:
     friend class FiltroCamposFUNE;
     void ligarCampos();
     void camposMostrados(); // a process is shown or begun
-    void esquecerFreguesias();
     bool filtroCampos(QObject *o, QEvent *e);
-    void preencheFreguesia(const QString &caixaFreguesia);
     void calculaIdade();
     void calculaMissas();
     // Owned apart from the widget tree, so it is gone before the controls are torn down.
     std::unique_ptr<QObject> m_filtroCampos;
+    // The place fields' look-ups and fills (process/lugaresprocesso.h), owned the same way.
+    std::unique_ptr<LugaresProcesso> m_lugares;
+    // The client-account tab (process/vistaconta.h).
+    std::unique_ptr<VistaConta> m_conta;
     QDate m_funeralVisto; // the funeral date the mass dates follow
     // ---- end of field behaviour ----
 
@@ -212,6 +224,8 @@ private:
     QImage m_foto;
     QImage m_logo;
     QString m_codigoMostrado; // the code of the process last shown or looked up
+    ProcessoGuardado m_guardado; // the stored process shown, for the save to compare
+    ProcessoGuardado gravaComoMostrado(const FichaDefunto &f, const QString &cod);
     bool m_modoNovo = false;
     bool m_ocupado = false;   // a save or delete runs (the reopen lets events through)
     bool m_aDesmontar = false; // the destructor runs: the controls' events are no longer ours

@@ -1,11 +1,9 @@
-// The process window's field behaviour: the address-book look-ups of the place fields (right
-// arrow), the Ctrl+P search of the municipality lists, the parish filling municipality and
-// district, the age and the mass dates, the professional situation, the filiation sentence, the
-// head of household's name into the heirs entry, the "Ordenação" menu and the notice texts.
+// The process window's field behaviour: the age and the mass dates, the professional situation,
+// the filiation sentence, the head of household's name into the heirs entry, the "Ordenação"
+// menu and the notice texts. The place fields have their own part (process/lugaresprocesso.h).
 #include "process/manutfune.h"
 #include "platform/caminhos.h"
 
-#include "clients/procfreguesias.h"
 #include "core/avisos.h"
 #include "core/controlos.h"
 #include "core/falhas.h"
@@ -17,56 +15,21 @@
 #include "process/datasmissa.h"
 #include "process/fichadefunto.h"
 #include "process/filiacao.h"
+#include "process/lugaresprocesso.h"
 #include "process/ordenacao.h"
-#include "process/procuraendereco.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
-namespace PE = ::ProcuraEndereco;
-
 namespace {
-
-// The place boxes that search the address book with the right arrow, and the kind each searches.
-struct CaixaEndereco {
-    const char16_t *caixa;
-    int tipo;
-};
-const CaixaEndereco CaixasEndereco[] = {
-    {u"Nat_freguesia", PE::Freguesias},   {u"Nat_Cpostal", PE::Camaras},
-    {u"Nat_Conserv", PE::Conservatorias}, {u"Obi_Freguesia", PE::Freguesias},
-    {u"Obi_Concelho", PE::Camaras},       {u"Obi_Conserv", PE::Conservatorias},
-    {u"Obi_Médico", PE::Outros},          {u"Resi_Freguesia", PE::Freguesias},
-    {u"Resi_Cpostal", PE::Camaras},       {u"Req_Freguesia", PE::Freguesias},
-    {u"Req_Cpostal", PE::Camaras},        {u"CCpostal", PE::Camaras},
-    {u"Conj_Cpostal", PE::Camaras},       {u"Conj_Conservatória", PE::Conservatorias},
-    {u"Fune_Cemitério", PE::Cemiterios},  {u"Fune_Local", PE::Hospitais},
-};
-
-// A parish box fills three others from the parish last picked into it.
-struct Freguesia {
-    const char16_t *freguesia, *concelho, *distrito, *terceira, *valorTerceira;
-};
-const Freguesia Freguesias[] = {
-    {u"Nat_freguesia", u"Nat_Cpostal", u"Nat_Distrito", u"Nat_Nacionalidade", u"Portuguesa"},
-    {u"Obi_Freguesia", u"Obi_Concelho", u"Obi_Distrito", u"Obi_País", u"Portugal"},
-    {u"Resi_Freguesia", u"Resi_Cpostal", u"Resi_Distrito", u"Resi_País", u"Portugal"},
-};
-// Parish boxes whose kept code is dropped when another process is shown or begun.
-const char16_t *const CaixasFreguesia[] = {u"Nat_freguesia", u"Obi_Freguesia", u"Resi_Freguesia", u"Req_Freguesia"};
-
-const char16_t *const CaixasConcelho[] = {u"Obi_Concelho", u"Nat_Cpostal", u"Resi_Cpostal"};
-
-const char *const Tag = "Tag";
 
 const QStringList CamposTextoAnuncio = {QStringLiteral("TextoNecrologia"), QStringLiteral("TextoJornais"),
                                         QStringLiteral("Missa7texto"), QStringLiteral("MissaMtexto")};
@@ -79,12 +42,7 @@ bool dentroDaJanela(const QEvent *e)
     return SaidaDoOperador(static_cast<const QFocusEvent *>(e));
 }
 
-bool ctrlP(const QKeyEvent *k)
-{
-    return (k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) || k->text() == QChar(16);
-}
-
-}
+} // namespace
 
 // Hands the events of the fields to the window's field behaviour; installed after the window's
 // own filter, so it sees them first, and never swallows what the field itself needs.
@@ -99,20 +57,9 @@ private:
 
 void ManutFUNE::ligarCampos()
 {
+    m_lugares = std::make_unique<LugaresProcesso>(this, *this, [this](const QString &n) { return controlo(n); });
     m_filtroCampos = std::make_unique<FiltroCamposFUNE>(this);
-    auto filtrar = [this](const QString &n) {
-        if (QWidget *w = controlo(n))
-            w->installEventFilter(m_filtroCampos.get());
-    };
-    for (const CaixaEndereco &c : CaixasEndereco)
-        filtrar(nome(c.caixa));
-    for (const char16_t *n : CaixasFreguesia) {
-        auto *caixa = c<QComboBox>(nome(n));
-        if (!caixa)
-            continue;
-        // A parish typed by the operator is no longer the one picked: its code is dropped.
-        connect(caixa->lineEdit(), &QLineEdit::textEdited, caixa, [caixa] { caixa->setProperty(Tag, QString()); });
-    }
+    auto filtrar = [this](const QString &n) { controlo(n)->installEventFilter(m_filtroCampos.get()); };
     for (const char16_t *n : {u"Dóbito", u"DFuneral", u"CCnome", u"Aposentado", u"Reformado"})
         filtrar(nome(n));
 
@@ -137,16 +84,9 @@ void ManutFUNE::ligarCampos()
         });
 }
 
-void ManutFUNE::esquecerFreguesias()
-{
-    for (const char16_t *n : CaixasFreguesia)
-        if (QWidget *w = controlo(nome(n)))
-            w->setProperty(Tag, QString());
-}
-
 void ManutFUNE::camposMostrados()
 {
-    esquecerFreguesias();
+    m_lugares->esquecerFreguesias();
     if (auto *funeral = c<QDateEdit>(QStringLiteral("DFuneral")))
         m_funeralVisto = funeral->date();
 }
@@ -154,29 +94,10 @@ void ManutFUNE::camposMostrados()
 bool ManutFUNE::filtroCampos(QObject *o, QEvent *e)
 {
     auto *w = qobject_cast<QWidget *>(o);
-    if (!w || controlo(o->objectName()) != w)
+    if (!w || controloSeHouver(o->objectName()) != w)
         return false;
     const QString n = o->objectName();
     switch (e->type()) {
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(e);
-        auto *caixa = qobject_cast<QComboBox *>(w);
-        if (!caixa)
-            break;
-        if (k->key() == Qt::Key_Right) {
-            for (const CaixaEndereco &ce : CaixasEndereco)
-                if (n == nome(ce.caixa))
-                    ProcuraEndereco(caixa, ce.tipo);
-            return false; // the arrow still moves the caret
-        }
-        if (ctrlP(k))
-            for (const char16_t *cc : CaixasConcelho)
-                if (n == nome(cc)) {
-                    ProcuraLista(caixa);
-                    return true;
-                }
-        break;
-    }
     case QEvent::FocusIn:
         if (n == u"DFuneral" && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
             m_funeralVisto = c<QDateEdit>(n)->date();
@@ -194,83 +115,12 @@ bool ManutFUNE::filtroCampos(QObject *o, QEvent *e)
             if (!c<QAbstractButton>(QStringLiteral("Aposentado"))->isChecked()
                 && !c<QAbstractButton>(QStringLiteral("Reformado"))->isChecked())
                 c<QAbstractButton>(QStringLiteral("Profis_Outro"))->setChecked(true);
-        } else {
-            for (const Freguesia &f : Freguesias)
-                if (n == nome(f.freguesia))
-                    preencheFreguesia(n);
         }
         break;
     default:
         break;
     }
     return false;
-}
-
-void ManutFUNE::ProcuraEndereco(QComboBox *caixa, int tipo)
-{
-    Database *bd = programa().bd.BDEndereços.get();
-    try {
-        if (!bd)
-            throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados de endereços fechada."));
-        const QString texto = caixa->currentText();
-        const PE::Resultado r = PE::procurar(*bd, tipo, texto);
-        switch (r.quantos) {
-        case PE::Resultado::Quantos::Nenhum:
-            beep();
-            return;
-        case PE::Resultado::Quantos::Um:
-            caixa->setEditText(r.nome);
-            caixa->setProperty(Tag, r.codigo);
-            return;
-        case PE::Resultado::Quantos::Varios: {
-            setProperty(Tag, texto);
-            const bool escolhida = EscolheRegisto<ProcFreguesias>(texto, tipo, this);
-            Recordset *rs = programa().bd.RsEndereços.get();
-            if (escolhida && rs && !rs->bof() && !rs->eof()) {
-                caixa->setEditText(rs->text(QStringLiteral("Nome")));
-                caixa->setProperty(Tag, rs->text(QStringLiteral("Código")));
-            }
-            return;
-        }
-        }
-    } catch (const DbError &e) {
-        AvisaFalha({.mensagem = QStringLiteral("Erro de Pesquisa de Concelho. Código: ")}, e.numero());
-    }
-}
-
-void ManutFUNE::ProcuraLista(QComboBox *caixa)
-{
-    const QString procurado = caixa->currentText().toUpper();
-    for (int i = 0; i < caixa->count(); ++i)
-        if (caixa->itemText(i).toUpper().contains(procurado)) {
-            caixa->setCurrentIndex(i);
-            caixa->setEditText(caixa->itemText(i)); // also when the entry was already current
-            return;
-        }
-    beep(); // nothing matched: the typed text stays
-}
-
-void ManutFUNE::preencheFreguesia(const QString &caixaFreguesia)
-{
-    const Freguesia *f = nullptr;
-    for (const Freguesia &x : Freguesias)
-        if (caixaFreguesia == nome(x.freguesia))
-            f = &x;
-    Database *bd = programa().bd.BDEndereços.get();
-    const QString codigo = controlo(caixaFreguesia)->property(Tag).toString();
-    if (!f || !bd || codigo.trimmed().isEmpty())
-        return;
-    PE::DadosFreguesia d;
-    try {
-        d = PE::dadosFreguesia(*bd, codigo);
-    } catch (const DbError &) {
-        return; // the parish cannot be read now: nothing is filled, as for an unknown parish
-    }
-    if (d.vazio())
-        return;
-    c<QComboBox>(nome(f->concelho))->setEditText(d.concelho);
-    c<QComboBox>(nome(f->distrito))->setEditText(d.distrito);
-    c<QComboBox>(nome(f->terceira))->setEditText(nome(f->valorTerceira));
 }
 
 void ManutFUNE::calculaIdade()

@@ -13,6 +13,7 @@
 #include "process/cartaoprocesso.h"
 #include "process/contacliente.h"
 #include "process/entregacliente.h"
+#include "process/vistaconta.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,6 +63,7 @@ void ManutFUNE::setFerramentasFoto(FerramentaFoto ajustar, FerramentaFoto bordo)
 
 void ManutFUNE::ligarConta()
 {
+    m_conta = std::make_unique<VistaConta>(*this, [this](const QString &n) { return controlo(n); });
     const auto ligar = [this](const QString &nome, auto accao) {
         if (auto *b = c<QAbstractButton>(nome))
             connect(b, &QAbstractButton::clicked, this, accao);
@@ -75,11 +77,6 @@ void ManutFUNE::ligarConta()
         ligar(QStringLiteral("EnviaDados(%1)").arg(i), [this, i] { EnviaDados(i); });
         ligar(QStringLiteral("CartãoCC(%1)").arg(i), [this, i] { CartãoCC(i); });
     }
-    for (const QString &caixa : {QStringLiteral("VerDeb"), QStringLiteral("VerCre")})
-        ligar(caixa, [this] {
-            if (!textoControlo(CodigoCli).trimmed().isEmpty())
-                refrescaContaCliente();
-        });
 }
 
 QString ManutFUNE::textoControlo(const QString &nome) const
@@ -112,66 +109,10 @@ void ManutFUNE::porValor(const QString &nome, const QVariant &v)
         t->setPlainText(v.toString());
 }
 
-// ---- the client account ----------------------------------------------------------------------
+// ---- the client account (process/vistaconta.h) -------------------------------------------------
 
-void ManutFUNE::refrescaContaCliente()
-{
-    LimpaContaCliente();
-    // The account is shown only to operators with the right to see it, whatever asks for it.
-    if (!textoControlo(CodigoCli).trimmed().isEmpty() && programa().podeVerContaCliente())
-        MostraContaCliente();
-}
-
-void ManutFUNE::MostraContaCliente()
-{
-    if (!programa().podeVerContaCliente())
-        return;
-    Programa &p = programa();
-    FiltroConta filtro;
-    filtro.verDebitos = c<QAbstractButton>(QStringLiteral("VerDeb"))->isChecked();
-    filtro.verCreditos = c<QAbstractButton>(QStringLiteral("VerCre"))->isChecked();
-    ContaCliente conta;
-    int erro = 0;
-    try {
-        if (!p.bd.BDComum || !p.bd.BDComum->isOpen())
-            throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
-        p.bd.RsContas = ContaCliente::abrir(*p.bd.BDComum, textoControlo(CodigoCli).trimmed(), filtro);
-        conta = ContaCliente::ler(*p.bd.RsContas);
-        erro = conta.erro();
-    } catch (const DbError &e) {
-        if (e.numero() != ErroBD::SemRegistoActual)
-            erro = e.numero();
-    }
-
-    const QList<MovimentoConta> &movimentos = conta.movimentos();
-    for (int i = 0; i < movimentos.size(); ++i) {
-        const MovimentoConta &m = movimentos[i];
-        m_listaCliente->insertRow(i);
-        const QStringList celulas = m.celulas();
-        for (int k = 0; k < celulas.size(); ++k) {
-            auto *item = new QTableWidgetItem(celulas[k]);
-            if (k >= 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_listaCliente->setItem(i, k, item);
-        }
-        if (m.visto >= 0) {
-            auto *item = new QTableWidgetItem;
-            item->setData(Qt::DecorationRole, QPixmap::fromImage(ContaCliente::imagemVisto(m.visto)));
-            item->setData(Qt::UserRole, m.visto);
-            item->setTextAlignment(Qt::AlignCenter);
-            m_listaCliente->setItem(i, 6, item);
-        }
-    }
-    if (!movimentos.isEmpty())
-        porValor(QStringLiteral("Documento"), conta.documento(textoControlo(QStringLiteral("Documento"))));
-    if (erro != 0) {
-        dialogs().mensagem(QStringLiteral("Erro visualizar CC Contas nº %1").arg(erro));
-        return;
-    }
-    c<QLabel>(QStringLiteral("TotaisD"))->setText(ContaCliente::formata(conta.totalDebito()));
-    c<QLabel>(QStringLiteral("TotaisC"))->setText(ContaCliente::formata(conta.totalCredito()));
-    c<QLabel>(QStringLiteral("Saldo"))->setText(ContaCliente::formata(conta.saldo()));
-}
+void ManutFUNE::MostraContaCliente() { m_conta->mostrar(); }
+void ManutFUNE::LimpaContaCliente() { m_conta->limpar(); }
 
 // ---- hand-over to the client file --------------------------------------------------------------
 
@@ -210,7 +151,7 @@ void ManutFUNE::EnviaDados(int indice)
     for (const EntregaCliente::Copia &copia : EntregaCliente::copiasInternas(indice)) {
         if (copia.origem.isEmpty())
             porValor(copia.destino, copia.texto);
-        else if (auto *data = c<QDateEdit>(copia.origem))
+        else if (auto *data = qobject_cast<QDateEdit *>(controlo(copia.origem)))
             porValor(copia.destino, data->date());
         else
             porValor(copia.destino, textoControlo(copia.origem));

@@ -1,5 +1,7 @@
 #include "publishing/frmbrowser.h"
 
+#include "core/controlos.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -47,14 +49,14 @@ FrmBrowser::FrmBrowser(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto *barra = new QFrame(this);
     barra->setObjectName(QStringLiteral("picAddress"));
-    barra->setFixedHeight(525 / 15);
+    barra->setFixedHeight(twipsParaPixeis(525));
     auto *rotulo = new QLabel(QStringLiteral("Endereço:"), barra);
     rotulo->setObjectName(QStringLiteral("lblAddress"));
     m_endereco = new QComboBox(barra);
     m_endereco->setObjectName(QStringLiteral("cboAddress"));
     m_endereco->setEditable(true);
     m_endereco->setInsertPolicy(QComboBox::NoInsert); // the list keeps the opening address only
-    m_endereco->setFixedWidth(4245 / 15);
+    m_endereco->setFixedWidth(twipsParaPixeis(4245));
     auto *sair = new QPushButton(QStringLiteral("     &Sair"), barra);
     sair->setObjectName(QStringLiteral("Sair"));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
@@ -87,7 +89,7 @@ FrmBrowser::FrmBrowser(QWidget *parent) : QWidget(parent)
     });
     connect(m_endereco, &QComboBox::activated, this, [this](int i) { navegar(m_endereco->itemText(i)); });
     connect(m_endereco->lineEdit(), &QLineEdit::returnPressed, this, [this] { navegar(m_endereco->currentText()); });
-    resize(10000 / 15, 8505 / 15);
+    resize(twipsParaPixeis(10000), twipsParaPixeis(8505));
 }
 
 FrmBrowser::~FrmBrowser() = default;

@@ -229,7 +229,7 @@ void PubliNet::montar()
     m_previsualizar = botao(this, QStringLiteral("Prévisualizar"), QStringLiteral("&Pré-Visualizar"));
     m_publicar = botao(this, QStringLiteral("Publicar"), QStringLiteral("       &Publicar"));
     for (QPushButton *b : {m_gerar, m_previsualizar, m_publicar}) {
-        b->setMinimumHeight(555 / 15);
+        b->setMinimumHeight(twipsParaPixeis(555));
         li->addWidget(b);
     }
     li->addStretch();
@@ -251,7 +251,7 @@ void PubliNet::montar()
     for (const ColunaPublicacao &c : dif().colunas)
         largura += c.largura;
     m_listagem->setMinimumWidth(std::min(largura / TwipsPorPixelGrelha + 20, 7035 / TwipsPorPixelGrelha + 20));
-    resize(dif().larguraTwips / TwipsPorPixelGrelha + 60, dif().alturaTwips / 15 + 120);
+    resize(dif().larguraTwips / TwipsPorPixelGrelha + 60, twipsParaPixeis(dif().alturaTwips) + 120);
 }
 
 QWidget *PubliNet::montarSeparadores()
@@ -362,7 +362,7 @@ QWidget *PubliNet::montarPainelGerar()
     m_oracao = new QPlainTextEdit(p);
     m_oracao->setObjectName(QStringLiteral("Oração"));
     m_oracao->setReadOnly(true);
-    m_oracao->setMaximumHeight(945 / 15);
+    m_oracao->setMaximumHeight(twipsParaPixeis(945));
     l->addWidget(m_oracao);
     l->addWidget(new QLabel(QStringLiteral("Registo")));
     m_registo = new QPlainTextEdit(p);

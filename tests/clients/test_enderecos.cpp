@@ -82,6 +82,45 @@ TEST_F(Livro, saveWritesStoredFormAndReadsBackTrimmed_byKindAndCode)
     EXPECT_FALSE(linha("09", "C'01 ").isEmpty());
 }
 
+TEST_F(Livro, twoWorkstations_aStaleSaveIsRefused_andAnEntryDeletedElsewhereIsNotRecreated)
+{
+    auto outro = Database::open(pasta.ficheiro(FicheiroBD::Enderecos));
+    EntradaEndereco e;
+    e.codigo = QStringLiteral("H1");
+    e.nome = QStringLiteral("Hospital");
+    LivroEnderecos::gravar(*bd, 5, e, LivroEnderecos::ler(*bd, 5, e.codigo));
+    const LinhasLidas vistoA = LivroEnderecos::ler(*bd, 5, e.codigo);
+
+    EntradaEndereco b = e;
+    b.telefone = QStringLiteral("258 000 000");
+    LivroEnderecos::gravar(*outro, 5, b, LivroEnderecos::ler(*outro, 5, b.codigo));
+    const auto depoisB = LivroEnderecos::ler(*bd, 5, e.codigo).linhas();
+
+    const auto numero = [&](const LinhasLidas &visto) {
+        try {
+            EntradaEndereco a = e;
+            a.nome = QStringLiteral("Hospital de A");
+            LivroEnderecos::gravar(*bd, 5, a, visto);
+        } catch (const DbError &x) {
+            return x.numero();
+        }
+        return 0;
+    };
+    EXPECT_EQ(numero(vistoA), ErroBD::AlteradoPorOutro);
+    EXPECT_EQ(LivroEnderecos::ler(*bd, 5, e.codigo).linhas(), depoisB);
+    // A code found free that another workstation took meanwhile is not overwritten either.
+    const LinhasLidas livre = LivroEnderecos::ler(*bd, 5, QStringLiteral("H2"));
+    EntradaEndereco h2 = e;
+    h2.codigo = QStringLiteral("H2");
+    LivroEnderecos::gravar(*outro, 5, h2);
+    EXPECT_THROW(LivroEnderecos::gravar(*bd, 5, h2, livre), DbError);
+
+    const LinhasLidas refrescado = LivroEnderecos::ler(*bd, 5, e.codigo);
+    ASSERT_TRUE(LivroEnderecos::eliminar(*outro, 5, e.codigo));
+    EXPECT_EQ(numero(refrescado), ErroBD::RegistoEliminado);
+    EXPECT_FALSE(LivroEnderecos::existe(*bd, 5, e.codigo));
+}
+
 TEST_F(Livro, nullFieldsShowEmpty)
 {
     bd->exec(QStringLiteral("INSERT INTO endereços (tipo, Código, Nome) VALUES ('02', '1', 'Areosa      ')"));

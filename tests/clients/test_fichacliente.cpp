@@ -106,7 +106,7 @@ TEST_F(RegistoCliente, roundTripsAndRepeatedSavesNeverLengthenAText)
     FichaCliente esperada = f;
     esperada.descGeral = "0,50";
     esperada.totDebito = "12,50";
-    esperada.limCredito = "1500,50";
+    esperada.limCredito = "1.500,50"; // the program's one money form
     EXPECT_EQ(lida, esperada);
 
     gravar(lida);

@@ -191,7 +191,7 @@ TEST_F(ClientesJanela, lookUpShowsTheClient_orMarksTheCodeNew)
     EXPECT_EQ(controlo<QComboBox>("CPostal")->currentText(), "4930-101 Vila Nova do Lima");
     EXPECT_TRUE(controlo<QRadioButton>("Crédito(2)")->isChecked());
     EXPECT_TRUE(controlo("LimCrédito")->isEnabled());
-    EXPECT_EQ(texto("LimCrédito"), "2500,00");
+    EXPECT_EQ(texto("LimCrédito"), "2.500,00"); // the program's one money form
     EXPECT_EQ(controlo<QComboBox>("TipoPreço")->currentText(), "PVP 1");
     EXPECT_EQ(controlo<QComboBox>("Pagamento")->currentText(), "Transferencia");
     EXPECT_EQ(texto("DescGeral"), "2,50");
@@ -249,12 +249,13 @@ TEST_F(ClientesJanela, savingANewClient_writesItRegistersThePostalTextAndReposit
     escrever("Nome", "Joana d'Almeida");
     escrever("Morada", "Rua Nova, 1");
     controlo<QComboBox>("CPostal")->setEditText("4999-001 Lugar Novo");
-    escrever("DescGeral", "1.5"); // the key filter turns "." into ","
-    EXPECT_EQ(texto("DescGeral"), "1,5");
+    escrever("DescGeral", "1.5");
+    QTest::keyClick(controlo("DescGeral"), Qt::Key_Tab);
+    EXPECT_EQ(texto("DescGeral"), "1,50");
     QTest::mouseClick(controlo<QRadioButton>("Crédito(2)"), Qt::LeftButton);
     escrever("LimCrédito", "1500.50");
     QTest::keyClick(controlo("LimCrédito"), Qt::Key_Tab);
-    EXPECT_EQ(texto("LimCrédito"), "1500,50");
+    EXPECT_EQ(texto("LimCrédito"), "1.500,50");
     escrever("Fune_Nome", "Rosa Lima");
     premir("Gravar");
 
@@ -582,4 +583,30 @@ TEST_F(ClientesJanela, aCodeWithATrailingBlankIsTheSameClient)
     premir("Gravar");
     EXPECT_EQ(clientes(), antes);
     EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Clientes WHERE Código = '0005 '").toInt(), 0);
+}
+
+TEST_F(ClientesJanela, amountsAreTypedAsTheyAreShown_andShownInTheOneMoneyForm)
+{
+    const struct {
+        const char *digitado, *mostrado;
+        double guardado;
+    } casos[] = {{"1.234,56", "1.234,56", 1234.56}, {"1234,5", "1.234,50", 1234.5}, {"12.5", "12,50", 12.5},
+                 {"0,5", "0,50", 0.5}, {"1.234.567,8", "1.234.567,80", 1234567.8}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        procurarCodigo("0005");
+        controlo("TotDébito")->clear();
+        escrever("TotDébito", QString::fromUtf8(c.digitado));
+        EXPECT_EQ(texto("TotDébito"), QString::fromUtf8(c.digitado));
+        QTest::keyClick(controlo("TotDébito"), Qt::Key_Tab);
+        EXPECT_EQ(texto("TotDébito"), QString::fromUtf8(c.mostrado));
+        pasta.dialogos.responder(Resposta::Sim);
+        premir("Gravar");
+        EXPECT_DOUBLE_EQ(guardado("0005", "TotDébito").toDouble(), c.guardado);
+        // Entering and leaving the box again changes nothing.
+        controlo("TotDébito")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(controlo("TotDébito"), Qt::Key_Tab);
+        EXPECT_EQ(texto("TotDébito"), QString::fromUtf8(c.mostrado));
+    }
+    EXPECT_EQ(pasta.dialogos.mensagens().size(), std::size(casos)); // the confirmations only
 }

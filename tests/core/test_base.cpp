@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <atomic>
+#include <thread>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -529,6 +531,19 @@ QByteArray conteudo(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<em falta>");
 }
 
+// Every row of every table of a database file, to compare a copy with its original.
+QList<QList<QVariantList>> dadosBD(const QString &caminho)
+{
+    if (!QFile::exists(caminho))
+        return {};
+    auto bd = Database::open(caminho);
+    QList<QList<QVariantList>> r;
+    Statement st = bd->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (st.step())
+        r << LinhasLidas::ler(*bd, QStringLiteral("SELECT * FROM \"%1\"").arg(st.column(0).toString())).linhas();
+    return r;
+}
+
 // Records how many tools had been started when each message was shown.
 class DialogosOrdem : public ScriptedDialogs {
 public:
@@ -583,7 +598,7 @@ TEST_F(BaseTeste, backupAndRestore_copyTheDatabasesIntoSeg_thenStartTheTool_andE
                                       "Tem a certeza que deseja continuar?");
         }
         for (const QString &nome : QStringList{"Kalmero.db", "funerar1.db", "funeconf.db", "funender.db"})
-            EXPECT_EQ(conteudo(pasta.ficheiro("seg/" + nome)), conteudo(pasta.ficheiro(nome))) << nome.toStdString();
+            EXPECT_EQ(dadosBD(pasta.ficheiro("seg/" + nome)), dadosBD(pasta.ficheiro(nome))) << nome.toStdString();
         EXPECT_EQ(QFile::exists(pasta.ficheiro("seg/factura.db")), reposicao);
         EXPECT_FALSE(QFile::exists(pasta.ficheiro("seg/forneced.db")));
 
@@ -610,7 +625,7 @@ TEST_F(BaseTeste, backup_aFailedCopyIsReportedByName_beforeTheToolStarts)
     EXPECT_TRUE(falha.texto.contains("funerar1.db")) << falha.texto.toStdString();
     EXPECT_FALSE(falha.texto.contains("Kalmero.db"));
     EXPECT_EQ(dialogos.arranquesAntes[1], 0u);
-    EXPECT_EQ(conteudo(pasta.ficheiro("seg/funeconf.db")), conteudo(pasta.ficheiro("funeconf.db")));
+    EXPECT_EQ(dadosBD(pasta.ficheiro("seg/funeconf.db")), dadosBD(pasta.ficheiro("funeconf.db")));
     EXPECT_EQ(m_lancador.arranques().size(), 1u);
     EXPECT_TRUE(m_saida.terminou());
     EXPECT_TRUE(dialogos.falhas().isEmpty());
@@ -660,3 +675,37 @@ TEST_F(BaseTeste, aboutBox_showsTheTrimmedAgencyName_andAClickClosesIt)
 }
 
 } // namespace
+
+TEST_F(BaseTeste, backup_copiesOneCommittedStateWhileAnotherWorkstationWrites)
+{
+    // The other workstation commits pairs of rows as fast as it can while the copy runs; every
+    // copy is a sound file holding whole pairs only.
+    auto escritor = Database::open(pasta.ficheiro(FicheiroBD::Funeraria));
+    escritor->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Pares (n INTEGER, carga TEXT)"));
+    Database::setEsperaAbertura(5000);
+    std::atomic<bool> parar = false;
+    std::thread fio([&] {
+        const QString carga(4000, QLatin1Char('x')); // rows over several pages
+        for (int n = 0; !parar; ++n) {
+            try {
+                Transaction t(*escritor);
+                escritor->exec(QStringLiteral("INSERT INTO Pares VALUES (?, ?)"), {n, carga});
+                escritor->exec(QStringLiteral("INSERT INTO Pares VALUES (?, ?)"), {n, carga});
+                t.commit();
+            } catch (const DbError &) {
+                // The copy held its read lock a moment too long: the next pair.
+            }
+            QThread::usleep(200);
+        }
+    });
+    const QString copia = pasta.ficheiro(QStringLiteral("copia.db"));
+    for (int i = 0; i < 5; ++i) {
+        QString erro;
+        ASSERT_TRUE(CopiaBaseDados(pasta.ficheiro(FicheiroBD::Funeraria), copia, &erro)) << erro.toStdString();
+        auto bd = Database::open(copia);
+        EXPECT_EQ(bd->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+        EXPECT_EQ(bd->scalar(QStringLiteral("SELECT COUNT(*) % 2 FROM Pares")).toInt(), 0);
+    }
+    parar = true;
+    fio.join();
+}

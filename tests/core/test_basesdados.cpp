@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -198,4 +200,75 @@ TEST(CicloBasesDados, anotherWorkstationsSave_isSeenAfterTheCycleAndNotBefore)
     ASSERT_TRUE(p.bd.RsDefuntos->findFirst(outroCodigo));
     EXPECT_EQ(p.bd.RsDefuntos->text(QStringLiteral("Nome")), "Gravado noutro posto");
     EXPECT_EQ(dadosConfig().Concelho.trimmed(), "Ponte de Lima");
+}
+
+namespace {
+
+// A third program holding a database's write lock (exclusively: not even reads pass) for a
+// while, from its own thread, as another process would.
+struct Retencao {
+    std::thread fio;
+    Retencao(const QString &caminho, int ms)
+    {
+        std::promise<void> tomada;
+        std::future<void> aviso = tomada.get_future();
+        fio = std::thread([caminho, ms, tomada = std::move(tomada)]() mutable {
+            auto bd = Database::open(caminho);
+            bd->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            tomada.set_value();
+            QThread::msleep(ms);
+            bd->exec(QStringLiteral("ROLLBACK"));
+        });
+        aviso.wait();
+    }
+    ~Retencao() { fio.join(); }
+};
+
+int g_esperasMostradas = 0;
+
+} // namespace
+
+TEST(AbreBasesDados, aWriteLockHeldForThreeSeconds_atStartAndInTheCycle_isWaitedFor)
+{
+    PastaPrograma pasta(true);
+    Database::setEsperaAbertura(10000);
+    g_esperasMostradas = 0;
+    Database::aoEsperar = [](bool aEsperar) { g_esperasMostradas += aEsperar; };
+    for (bool ciclo : {false, true}) {
+        SCOPED_TRACE(ciclo ? "cycle" : "start");
+        if (ciclo)
+            AbreBasesDados(1);
+        QElapsedTimer t;
+        t.start();
+        {
+            Retencao r(pasta.ficheiro(FicheiroBD::Funeraria), 3000);
+            if (ciclo)
+                CicloBasesDados();
+            else
+                EXPECT_FALSE(abrirTermina());
+        }
+        EXPECT_GE(t.elapsed(), 2500);
+        EXPECT_TRUE(tudoAberto());
+        AbreBasesDados(0);
+    }
+    EXPECT_EQ(g_esperasMostradas, 2); // the wait cursor, once per long wait
+    EXPECT_TRUE(pasta.dialogos.mensagens().empty());
+    EXPECT_FALSE(pasta.saida.terminou());
+    Database::aoEsperar = nullptr;
+}
+
+TEST(CicloBasesDados, aWriteLockHeldPastTheWait_saysSoAndNeverEndsTheProgram)
+{
+    PastaPrograma pasta(true);
+    AbreBasesDados(1);
+    {
+        Retencao r(pasta.ficheiro(FicheiroBD::Funeraria), 1500);
+        CicloBasesDados();
+    }
+    ASSERT_EQ(pasta.dialogos.mensagens().size(), 1u);
+    EXPECT_TRUE(pasta.dialogos.mensagens()[0].texto.startsWith(QStringLiteral("Não foi possível reabrir as bases de dados")));
+    EXPECT_FALSE(pasta.saida.terminou());
+    // The next cycle, once the other program is done, opens everything again.
+    CicloBasesDados();
+    EXPECT_TRUE(tudoAberto());
 }

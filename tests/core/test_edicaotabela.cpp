@@ -204,6 +204,35 @@ TEST_F(GravacaoTeste, rowsDeletedElsewhereAreSkipped_neverWrittenAgain)
     EXPECT_FALSE(e.porGravar());
 }
 
+TEST_F(GravacaoTeste, rowsChangedElsewhereSinceLoaded_stopTheSave_andNothingIsWritten)
+{
+    for (bool eliminar : {false, true}) {
+        SCOPED_TRACE(eliminar ? "delete" : "change");
+        bd->exec(QStringLiteral("DELETE FROM Tabelas"));
+        const qint64 a = inserir(33, QStringLiteral("Domicílio"));
+        inserir(33, QStringLiteral("Hospital"));
+        EdicaoTabela e = ler(33);
+        if (eliminar)
+            e.eliminar(0);
+        else
+            e.alterar(0, QStringLiteral("Domicílio do falecido"));
+        e.adicionar(QStringLiteral("Lar"));
+        // Another workstation renames the row meanwhile.
+        bd->exec(QStringLiteral("UPDATE Tabelas SET Designação = 'Residência' WHERE Item = ?"), {a});
+        const QList<EntradaTabela> antes = guardadas(33);
+        const QList<EntradaTabela> lista = e.entradas();
+        try {
+            gravar(e);
+            ADD_FAILURE() << "wrote over the other workstation's change";
+        } catch (const DbError &x) {
+            EXPECT_EQ(x.numero(), ErroBD::AlteradoPorOutro);
+        }
+        EXPECT_EQ(guardadas(33), antes);
+        EXPECT_EQ(e.entradas(), lista);
+        EXPECT_TRUE(e.porGravar());
+    }
+}
+
 TEST_F(GravacaoTeste, aRefusedSaveWritesNothingAndLeavesTheListAsItWas)
 {
     inserir(34, QStringLiteral("Estudante"));

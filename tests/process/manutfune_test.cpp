@@ -631,3 +631,133 @@ TEST_F(Janela, freeVariableNamesAreReadAtSetUpAndWrittenByGravaNomes)
     EXPECT_EQ(texto(QStringLiteral("Var(3)")), "Padre, \"Zé\"");
     EXPECT_EQ(texto(QStringLiteral("Var(2)")), "Hora, missa");
 }
+
+namespace {
+
+// The service type keeps its white on dark red while the operator tabs into and out of it,
+// where the boxes around it take and give back the focus colours.
+TEST_F(Janela, serviceTypeKeepsItsColoursWhenTheFocusPassesThrough)
+{
+    abrir();
+    auto *tipo = ctl<QComboBox>(QStringLiteral("TipoServ"));
+    auto *nome = ctl<QLineEdit>(QStringLiteral("Nome"));
+    const auto cores = [](QWidget *w) { return std::pair{w->palette().color(QPalette::Base), w->palette().color(QPalette::Text)}; };
+    const std::pair vermelho{QColor(192, 0, 0), QColor(Qt::white)};
+    ASSERT_EQ(cores(tipo), vermelho);
+    const QColor fundoNome = cores(nome).first;
+
+    nome->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(cores(nome).first, fundoNome); // the focus colour, as a box does
+    for (Qt::KeyboardModifier sentido : {Qt::NoModifier, Qt::ShiftModifier}) {
+        tipo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+        QTest::keyClick(tipo, Qt::Key_Tab, sentido);
+        EXPECT_FALSE(tipo->hasFocus());
+        EXPECT_EQ(cores(tipo), vermelho);
+        EXPECT_EQ(cores(tipo->lineEdit()), vermelho);
+    }
+    EXPECT_EQ(cores(nome).first, fundoNome);
+}
+
+} // namespace
+
+namespace {
+
+// Every row of a table, every column, in storage order.
+QList<QVariantList> linhas(Database &bd, const QString &tabela)
+{
+    return LinhasLidas::ler(bd, QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(tabela)).linhas();
+}
+
+bool mostrar(ManutFUNE &janela, const QString &codigo)
+{
+    if (!programa().bd.RsDefuntos->findFirst(Criterio::igual(Codigo, codigo)))
+        return false;
+    janela.ApresentaDefunto();
+    return true;
+}
+
+} // namespace
+
+TEST_F(Janela, everyDemoProcessShownAndSavedUnchanged_leavesEveryStoredRowAsItWas)
+{
+    // Foreign forms another program writes: Nulls the controls have no text for, dates the
+    // pickers cannot hold, an heir's marital status.
+    bd->exec(QStringLiteral("UPDATE Defuntos SET TipoServ = NULL, nat_sexo = NULL, nat_situação = NULL, necpublica = NULL, "
+                            "DNascimento = '2026-02-31', Dóbito = '0000-00-00' WHERE rowid = 3"));
+    bd->exec(QStringLiteral("UPDATE Herdeiros SET estadocivil = 'Viúvo'"));
+    const auto defuntos = linhas(*bd, QStringLiteral("Defuntos"));
+    const auto herdeiros = linhas(*bd, QStringLiteral("Herdeiros"));
+    abrir();
+    Statement st = bd->prepare(QStringLiteral("SELECT Código FROM Defuntos"));
+    QStringList codigos;
+    while (st.step())
+        codigos << st.column(0).toString();
+    ASSERT_GE(codigos.size(), 30);
+    for (const QString &codigo : codigos) {
+        SCOPED_TRACE(codigo.toStdString());
+        ASSERT_TRUE(mostrar(*janela, codigo));
+        pasta.dialogos.responder(Resposta::Sim);
+        ASSERT_TRUE(janela->Gravar());
+    }
+    EXPECT_EQ(linhas(*bd, QStringLiteral("Defuntos")), defuntos);
+    EXPECT_EQ(linhas(*bd, QStringLiteral("Herdeiros")), herdeiros);
+}
+
+TEST_F(Janela, twoWorkstations_theStaleSaveIsRefusedAndKeepsWhatWasTyped_aDeletedProcessIsWrittenOnlyWhenAsked)
+{
+    abrir();
+    const QString cod = texto(Codigo);
+    const int herdeiros = herdeirosGuardados(cod);
+    // Workstation B changes the address and the heirs of the process A shows.
+    {
+        auto b = Database::open(pasta.ficheiro(FicheiroBD::Funeraria));
+        b->exec(QStringLiteral("UPDATE Defuntos SET Resi_Morada = 'Morada de B ' WHERE Código = ?"), {cod});
+        b->exec(QStringLiteral("INSERT INTO Herdeiros (Código, Nome) VALUES (?, 'Herdeiro de B')"), {cod});
+    }
+    escrever(QStringLiteral("Nome"), QStringLiteral("Nome de A"));
+    pasta.dialogos.responder(Resposta::Sim);
+    EXPECT_FALSE(janela->Gravar());
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto.left(50), QString("Outro utilizador está a utilizar os mesmo registos.").left(50));
+    EXPECT_NE(nomeGuardado(cod), "Nome de A");
+    EXPECT_EQ(herdeirosGuardados(cod), herdeiros + 1);
+    EXPECT_EQ(texto(QStringLiteral("Nome")), "Nome de A");
+
+    // Shown again, A's change goes in beside B's.
+    ASSERT_TRUE(mostrar(*janela, cod));
+    escrever(QStringLiteral("Nome"), QStringLiteral("Nome de A"));
+    pasta.dialogos.responder(Resposta::Sim);
+    EXPECT_TRUE(janela->Gravar());
+    EXPECT_EQ(nomeGuardado(cod), "Nome de A");
+    EXPECT_EQ(herdeirosGuardados(cod), herdeiros + 1);
+
+    // Deleted on B: A's save asks, and "Não" writes nothing.
+    Database::open(pasta.ficheiro(FicheiroBD::Funeraria))->exec(QStringLiteral("DELETE FROM Defuntos WHERE Código = ?"), {cod});
+    escrever(QStringLiteral("Nome"), QStringLiteral("Outra vez"));
+    pasta.dialogos.responder(Resposta::Nao);
+    EXPECT_FALSE(janela->Gravar());
+    EXPECT_TRUE(pasta.dialogos.mensagens().back().texto.contains(QStringLiteral("foi eliminado noutro posto")));
+    EXPECT_EQ(nomeGuardado(cod), QString());
+    pasta.dialogos.responder(Resposta::Sim);
+    EXPECT_TRUE(janela->Gravar());
+    EXPECT_EQ(nomeGuardado(cod), "Outra vez");
+}
+
+TEST_F(Janela, aLockMetWhileShowing_givesTheRecordLockMessage_andTheFormKeepsWhatItShowed)
+{
+    abrir();
+    const QString cod = texto(Codigo);
+    const QString nome = texto(QStringLiteral("Nome"));
+    const QString outro = bd->scalar(QStringLiteral("SELECT Código FROM Defuntos WHERE Código <> ? LIMIT 1"), {cod}).toString();
+    auto b = Database::open(pasta.ficheiro(FicheiroBD::Funeraria));
+    ASSERT_TRUE(programa().bd.RsDefuntos->findFirst(Criterio::igual(Codigo, outro)));
+    b->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    janela->ApresentaDefunto();
+    b->exec(QStringLiteral("ROLLBACK"));
+    ASSERT_FALSE(pasta.dialogos.mensagens().empty());
+    EXPECT_TRUE(pasta.dialogos.mensagens().back().texto.startsWith(QStringLiteral("Outro utilizador está a utilizar")));
+    EXPECT_EQ(texto(Codigo), cod);
+    EXPECT_EQ(texto(QStringLiteral("Nome")), nome);
+}
