@@ -9,12 +9,9 @@
 #include "documents/bordo.h"
 #include "documents/frmpic.h"
 #include "documents/janelasdocumentos.h"
-#include "documents/textosdocumento.h"
 #include "listings/listagensfune.h"
 #include "process/manutfune.h"
 #include "publishing/frmbrowser.h"
-#include "publishing/geracaopagina.h"
-#include "publishing/publimail.h"
 #include "publishing/publinet.h"
 
 // The working windows the menus open, by name; each subsystem adds its own as it is built.
@@ -34,24 +31,10 @@ static void registarJanelas()
     ManutFUNE::setEscolhaFoto([](ManutFUNE &) { FrmPic::abrir(1); });
 }
 
-// The notices' stored texts are read by the document engine.
-static void ligarLeitoresTexto()
-{
-    PubliMail::setLeitorMensagem([](const QString &caminho, QTextDocument &destino, QString *erro) {
-        return TextosDocumento::carregar(destino, caminho, erro);
-    });
-    PubliNet::setLeitorTexto([](const QString &caminho, QString *erro) -> std::optional<QString> {
-        bool eraRtf = false;
-        auto texto = TextosDocumento::textoRtf(caminho, erro, &eraRtf);
-        return eraRtf ? texto : GeracaoPagina::lerTextoSimples(caminho, erro);
-    });
-}
-
 int main(int argc, char **argv)
 {
     PreparaNavegador(); // before the application exists, as the page preview needs
     AplicacaoFunerarias app(argc, argv); // a failure that escapes a window is shown, not fatal
     registarJanelas();
-    ligarLeitoresTexto();
     return Main(app);
 }

@@ -4,8 +4,10 @@
 // Each line adds or updates the entry of its kind with the line's code; the other fields of an
 // existing entry keep their values and nothing is deleted. The whole file is one transaction:
 // a failure leaves the address book as it was and names the line. A file that is not such text
-// (another encoding, a short line, a code that is not all digits, the other import's file) is
-// refused before anything is written; a valid UTF-8 file is read as UTF-8.
+// (UTF-16, a byte Windows-1252 leaves undefined, a short line, a code that is not all digits, a
+// council file given to the parish import) is refused before anything is written, naming the
+// first bad line and why; a valid UTF-8 file is read as UTF-8 (its byte-order mark dropped), and
+// old Mac line ends (CR alone) end lines as CR LF does.
 
 #include <QString>
 #include <functional>

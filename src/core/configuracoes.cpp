@@ -643,6 +643,11 @@ void Configuracoes::contaPropria(bool marcada)
     QString valores[4];
     if (marcada) {
         const ContaAlojamento c = AlojamentoProprio::conta();
+        if (c.utilizador.isEmpty() || c.servidor.isEmpty())
+            dialogs().mensagem(QStringLiteral("A conta do alojamento não está configurada: falta o ficheiro %1 (ou o "
+                                              "utilizador e o servidor nele) na pasta do programa.")
+                                   .arg(AlojamentoProprio::Ficheiro),
+                               {}, Icone::Exclamacao);
         valores[0] = c.utilizador;
         valores[1] = c.palavra;
         valores[2] = c.servidor;

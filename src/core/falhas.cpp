@@ -1,6 +1,7 @@
 #include "core/falhas.h"
 
 #include "core/avisos.h"
+#include "platform/dialogosdesktop.h"
 #include "platform/dberror.h"
 
 #include <QWidget>
@@ -30,7 +31,10 @@ bool ExecutaRotina(const Falha &falha, const std::function<void()> &rotina)
     }
 }
 
-AplicacaoFunerarias::AplicacaoFunerarias(int &argc, char **argv) : QApplication(argc, argv) {}
+AplicacaoFunerarias::AplicacaoFunerarias(int &argc, char **argv) : QApplication(argc, argv)
+{
+    usarDialogsDesktop();
+}
 
 namespace {
 

@@ -37,7 +37,12 @@ QByteArray ClienteFtp::endereco(const QString &servidor, const QString &remoto)
 {
     // The path is decoded whole and sent as it is (no change of folder), so every character of
     // it, "/" and "\" included, is encoded.
-    return "ftp://" + servidor.trimmed().toUtf8() + "/" + QUrl::toPercentEncoding(remoto);
+    QString anfitriao = servidor.trimmed();
+    if (anfitriao.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) // typed as an address
+        anfitriao = anfitriao.mid(6);
+    while (anfitriao.endsWith(QLatin1Char('/')))
+        anfitriao.chop(1);
+    return "ftp://" + anfitriao.toUtf8() + "/" + QUrl::toPercentEncoding(remoto);
 }
 
 bool ClienteFtp::enviar(const QString &local, const QString &remoto)

@@ -93,35 +93,11 @@ protected:
     virtual std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p);
 };
 
-class QMessageBox;
-
-// Qt's dialogs, with Portuguese buttons, over the active window.
-class DesktopDialogs : public Dialogs {
-public:
-    // The box a message shows (plain text, Portuguese buttons); the caller owns it.
-    static QMessageBox *criarCaixa(const Mensagem &m);
-    // The old filter "Desc|*.a;*.b|Desc2|*.*" as Qt's "Desc (*.a *.b);;Desc2 (*)"; a Qt filter
-    // is kept as it is.
-    static QString filtroQt(const QString &filtro);
-
-protected:
-    Resposta mostrarMensagem(const Mensagem &m) override;
-    std::optional<QString> mostrarPedidoTexto(const PedidoTexto &p) override;
-    std::optional<QString> mostrarAbrir(const PedidoFicheiro &p) override;
-    std::optional<QString> mostrarGuardar(const PedidoFicheiro &p) override;
-    std::optional<QString> mostrarImpressoras(const QStringList &impressoras, const QString &actual,
-                                              const QString &titulo) override;
-    std::optional<QColor> mostrarCor(const QColor &inicial, const QString &titulo) override;
-    std::optional<EscolhaImpressao> mostrarImpressao(const PedidoImpressao &p) override;
-
-private:
-    std::optional<QString> mostrarFicheiro(const PedidoFicheiro &p, bool guardar);
-    QString m_ultimaPasta;
-};
-
-// The dialogs every window calls; nullptr puts the desktop's back.
 Dialogs &dialogs();
 void setDialogs(Dialogs *d);
+// The dialogs used when none was set: the desktop's once the application has windows
+// (usarDialogsDesktop), else messages to the error output with cautious answers.
+void setDialogsPadrao(Dialogs *(*padrao)());
 
 // Puts `d` in place for a scope (a test) and restores what was there.
 class UsarDialogs {

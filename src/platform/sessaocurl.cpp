@@ -101,8 +101,11 @@ QString ResultadoRede::descricao() const
     case CURLE_OPERATION_TIMEDOUT:
         t = QStringLiteral("o servidor deixou de responder dentro do tempo limite");
         break;
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
+        // Nothing is sent in clear to a server that offered TLS.
+        t = QStringLiteral("a ligação segura (TLS) ao servidor falhou: o certificado do servidor não é de confiança");
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
         t = QStringLiteral("a ligação segura (TLS) ao servidor falhou");
         break;

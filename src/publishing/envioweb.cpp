@@ -5,6 +5,7 @@
 #include "core/programa.h"
 
 #include <QDir>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -62,24 +63,27 @@ EnvioWeb::EnvioWeb(TipoPublicacao tipo, QObject *pai) : QObject(pai), m_tipo(tip
         if (total > 0)
             emit percentagem(int(std::min(100.0f, m_total + m_passo * float(feito) / float(total))));
     });
-    connect(m_cliente, &ClienteFtp::enviado, this, [this](const ResultadoRede &r) {
-        if (!m_aEnviar)
-            return;
-        const QString nome = m_nomes.value(m_actual);
-        m_total += m_passo;
-        emit percentagem(int(std::min(100.0f, m_total)));
-        ++m_actual;
-        if (!r.ok()) {
-            ++m_falhas;
-            emit naoPublicado(EnvioWebRegras::linhaNaoPublicado(m_tipo, r, nome));
-            if (r.falhaLigacao()) {
-                // The same server answers the same way for the files left.
-                for (; m_actual < m_nomes.size(); ++m_actual, ++m_falhas)
-                    emit naoPublicado(EnvioWebRegras::linhaNaoPublicado(m_tipo, r, m_nomes[m_actual]));
-            }
+    connect(m_cliente, &ClienteFtp::enviado, this, &EnvioWeb::ficheiroEnviado);
+}
+
+void EnvioWeb::ficheiroEnviado(const ResultadoRede &r)
+{
+    if (!m_aEnviar)
+        return;
+    const QString nome = m_nomes.value(m_actual);
+    m_total += m_passo;
+    emit percentagem(int(std::min(100.0f, m_total)));
+    ++m_actual;
+    if (!r.ok()) {
+        ++m_falhas;
+        emit naoPublicado(EnvioWebRegras::linhaNaoPublicado(m_tipo, r, nome));
+        if (r.falhaLigacao()) {
+            // The same server answers the same way for the files left.
+            for (; m_actual < m_nomes.size(); ++m_actual, ++m_falhas)
+                emit naoPublicado(EnvioWebRegras::linhaNaoPublicado(m_tipo, r, m_nomes[m_actual]));
         }
-        proximo();
-    });
+    }
+    proximo();
 }
 
 void EnvioWeb::iniciar(const QString &pastaWeb, const DefinicoesEnvio &d, int marcadas)
@@ -107,7 +111,12 @@ void EnvioWeb::proximo()
         return;
     }
     const QString nome = m_nomes[m_actual];
-    m_cliente->enviar(QDir(m_pasta).filePath(nome), EnvioWebRegras::caminhoRemoto(m_tipo, m_def, nome));
+    if (!m_cliente->enviar(QDir(m_pasta).filePath(nome), EnvioWebRegras::caminhoRemoto(m_tipo, m_def, nome))) {
+        // The client could not even start: told as that file's failure, after this turn.
+        ResultadoRede r;
+        r.codigo = 2; // libcurl's "failed to start"
+        QTimer::singleShot(0, this, [this, r] { ficheiroEnviado(r); });
+    }
 }
 
 void EnvioWeb::acabar()

@@ -58,6 +58,7 @@ signals:
 
 private:
     void proximo();
+    void ficheiroEnviado(const ResultadoRede &r);
     void acabar();
 
     TipoPublicacao m_tipo;

@@ -1,5 +1,6 @@
 #include "publishing/geracaopagina.h"
 
+#include "documents/rtf.h"
 #include "platform/caminhos.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
@@ -79,11 +80,16 @@ std::optional<QString> GeracaoPagina::lerTextoSimples(const QString &caminho, QS
         return std::nullopt;
     }
     const QByteArray b = f.readAll();
-    if (b.trimmed().startsWith("{\\rtf")) {
-        *erro = QStringLiteral("está em RTF, que esta versão do programa ainda não converte em texto");
-        return std::nullopt;
+    QString t;
+    if (Rtf::pareceRtf(b.trimmed())) {
+        QString porque;
+        if (!Rtf::texto(b, &t, &porque)) {
+            *erro = QStringLiteral("não pôde ser lido (%1)").arg(porque);
+            return std::nullopt;
+        }
+    } else {
+        t = Cp1252::descodificaTexto(b);
     }
-    QString t = Cp1252::descodificaTexto(b);
     while (t.endsWith(u'\n') || t.endsWith(u'\r'))
         t.chop(1);
     return t;

@@ -28,7 +28,8 @@ class GeracaoPagina {
 public:
     // The plain text of a notice's text file; empty with the reason in `erro` when it cannot.
     using LeitorTexto = std::function<std::optional<QString>(const QString &caminho, QString *erro)>;
-    // The reader of this version: plain text as Windows-1252 or UTF-8; RTF is refused with its reason.
+    // The reader of the program: an RTF file's text (through the documents' RTF reader), or plain
+    // text as Windows-1252 or UTF-8; a damaged RTF is refused with its reason.
     static std::optional<QString> lerTextoSimples(const QString &caminho, QString *erro);
 
     struct Resultado {

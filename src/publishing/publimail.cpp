@@ -6,6 +6,8 @@
 #include "core/definicoes.h"
 #include "core/formulario.h"
 #include "core/programa.h"
+#include "documents/documento.h"
+#include "documents/rtf.h"
 #include "platform/caminhos.h"
 #include "platform/clientesmtp.h"
 #include "platform/dialogs.h"
@@ -14,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -38,30 +42,11 @@ const QString FiltroAnexo = QStringLiteral(
     "(*.docx)|*.docx|Microsoft Word 97-2003/7 (*.doc)|*.doc|Documento RTF (*.rtf)|*.rtf|Página Web "
     "(*.htm)|*.htm|Documento de texto (*.txt)|*.txt");
 
-bool lerTextoSimples(const QString &caminho, QTextDocument &destino, QString *erro)
-{
-    const std::optional<QString> t = GeracaoPagina::lerTextoSimples(caminho, erro);
-    if (t)
-        destino.setPlainText(*t);
-    return t.has_value();
-}
-
-PubliMail::LeitorMensagem &leitor()
-{
-    static PubliMail::LeitorMensagem l = lerTextoSimples;
-    return l;
-}
-
 QString pastaMensagens()
 {
     return Caminhos::naPasta(programa().PastaDados, QStringLiteral("mensagens"));
 }
 } // namespace
-
-void PubliMail::setLeitorMensagem(LeitorMensagem l)
-{
-    leitor() = l ? std::move(l) : LeitorMensagem(lerTextoSimples);
-}
 
 PubliMail::PubliMail(QWidget *parent) : QDialog(parent)
 {
@@ -210,15 +195,26 @@ void PubliMail::mostrarEstado(const QString &texto)
 
 void PubliMail::File1(const QString &nome)
 {
+    // A body in RTF keeps its formatting in the box (only its text is sent); any other is plain text.
     const auto caminho = Caminhos::encontrarFicheiro(pastaMensagens(), nome);
-    QString erro;
-    QTextDocument doc;
-    if (!caminho || !leitor()(*caminho, doc, &erro)) {
-        mostrarEstado(QStringLiteral("Não consegui ler a mensagem \"%1\": %2")
-                          .arg(nome, erro.isEmpty() ? QStringLiteral("o ficheiro não existe.") : erro));
-        return;
+    QString erro = QStringLiteral("o ficheiro não existe.");
+    QFile f(caminho.value_or(QString()));
+    if (caminho && f.open(QIODevice::ReadOnly)) {
+        const QByteArray dados = f.readAll();
+        if (Rtf::pareceRtf(dados.trimmed())) {
+            Documento doc;
+            if (Rtf::ler(doc, dados, &erro)) {
+                m_texto->setDocument(doc.corpo()->clone(m_texto));
+                return;
+            }
+        } else if (const auto texto = GeracaoPagina::lerTextoSimples(*caminho, &erro)) {
+            m_texto->setPlainText(*texto);
+            return;
+        }
+    } else if (caminho) {
+        erro = f.errorString();
     }
-    m_texto->setDocument(doc.clone(m_texto));
+    mostrarEstado(QStringLiteral("Não consegui ler a mensagem \"%1\": %2").arg(nome, erro));
 }
 
 void PubliMail::Pesquisar()

@@ -11,14 +11,12 @@
 // "TextoAnexoRTF", "File1", "Mensagem", "EnviarEmail", "Sair".
 
 #include <QDialog>
-#include <functional>
 
 class ClienteSmtp;
 class Formulario;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTextDocument;
 class QTextEdit;
 struct ResultadoRede;
 
@@ -34,11 +32,6 @@ public:
     // The attached file, as the word processor gives the document it has just saved.
     void setAnexo(const QString &caminho);
     bool aEnviar() const;
-
-    // Reads a predefined body into the rich-text box; false with the reason. The default reads
-    // plain text and refuses RTF until the documents' RTF reader is given here.
-    using LeitorMensagem = std::function<bool(const QString &caminho, QTextDocument &destino, QString *erro)>;
-    static void setLeitorMensagem(LeitorMensagem leitor);
 
 public slots:
     void File1(const QString &nome);

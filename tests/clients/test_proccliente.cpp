@@ -1,6 +1,8 @@
 #include "clients/fichacliente.h"
+#include "clients/manutclientes.h"
 #include "clients/proccliente.h"
 #include "support/pastaprograma.h"
+#include "support/teclado.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -139,6 +141,36 @@ TEST_F(ProcuraCliente, endsWithFindsValuesTheProgramSavedWithATrailingBlank)
     EXPECT_EQ(coluna(0), QStringList{"020"});
     procurar(3, "*555 020 ");
     EXPECT_EQ(coluna(0), QStringList{"020"});
+}
+
+// The client is saved by the client window, as an operator saves it: the mobile phone is stored with
+// the blank the program puts after it, and "ends with" still finds it, typed with or without a blank.
+TEST_F(ProcuraCliente, endsWithFindsAClientSavedByTheClientWindow)
+{
+    dialogo.reset();
+    {
+        ManutClientes janela;
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        auto caixa = [&](const char *nome) { return janela.findChild<QLineEdit *>(QString::fromUtf8(nome)); };
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Novo")), Qt::LeftButton);
+        for (const auto &[nome, texto] : {std::pair{"Código", "040"}, {"Nome", "Rosa Final"}, {"Telemóvel", "969 555 040"}}) {
+            ASSERT_TRUE(caixa(nome)) << nome;
+            caixa(nome)->setFocus(Qt::MouseFocusReason);
+            EscreveTexto(caixa(nome), QString::fromUtf8(texto));
+            QTest::keyClick(caixa(nome), Qt::Key_Tab);
+        }
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Gravar")), Qt::LeftButton);
+        ASSERT_TRUE(pasta.dialogos.mensagens().empty()) << pasta.dialogos.mensagens().front().texto.toStdString();
+    }
+    ASSERT_EQ(programa().bd.BDComum->scalar(QStringLiteral("SELECT Telemóvel FROM Clientes WHERE Código = '040'")).toString(),
+              "969 555 040 ");
+    abrir();
+    for (const char *texto : {"*040", "*5 040", "*040 ", "*55? 040", "969*0"}) {
+        pasta.dialogos.limpar();
+        procurar(3, QString::fromUtf8(texto));
+        EXPECT_EQ(coluna(0), QStringList{"040"}) << texto;
+    }
 }
 
 TEST_F(ProcuraCliente, blankRowsAndVanishedClients)

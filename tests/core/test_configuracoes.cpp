@@ -6,6 +6,7 @@
 #include "core/listastabelas.h"
 #include "core/pagprinter.h"
 #include "core/programa.h"
+#include "platform/cp1252.h"
 #include "platform/scanner.h"
 #include "support/pastaprograma.h"
 
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -289,6 +291,54 @@ TEST_F(ConfiguracoesTeste, saveWritesTheExactRecordAndThePrinter)
     EXPECT_EQ(w<QComboBox>("Distrito")->currentText(), "Viana do Castel");
 }
 
+// The bytes a file must hold, from a description written by hand (see the fixture's header).
+QByteArray ficheiroDescrito(const QString &descricao)
+{
+    QFile f(descricao);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "no fixture " << descricao.toStdString();
+        return {};
+    }
+    QByteArray bytes;
+    const QRegularExpression linha(QString::fromUtf8(R"re(^(\d+)\s+(\d+)\s+(?:"([^"]*)"|([0-9A-Fa-f]{2}))(?:\s.*)?$)re"));
+    for (const QString &l : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (l.trimmed().isEmpty() || l.startsWith(u'#'))
+            continue;
+        const auto m = linha.match(l);
+        if (!m.hasMatch()) {
+            ADD_FAILURE() << "unreadable fixture line: " << l.toStdString();
+            return {};
+        }
+        const int inicio = m.captured(1).toInt(), quantos = m.captured(2).toInt();
+        EXPECT_EQ(inicio, bytes.size()) << l.toStdString(); // the lines tile the file
+        QByteArray parte = m.hasCaptured(3) ? Cp1252::codifica(m.captured(3))
+                                            : QByteArray(quantos, char(m.captured(4).toInt(nullptr, 16)));
+        EXPECT_LE(parte.size(), quantos) << l.toStdString();
+        bytes += parte + QByteArray(quantos - parte.size(), ' ');
+    }
+    return bytes;
+}
+
+// A first save writes every text blank-padded, those left empty too: never NUL bytes.
+TEST_F(ConfiguracoesTeste, firstSave_ofAFolderWithoutSettings_writesEveryTextBlankPadded)
+{
+    QFile::remove(configSys());
+    AbreBasesDados(1); // the start makes the file, empty
+    ASSERT_EQ(lerFicheiro(configSys()), QByteArray());
+    janela = std::make_unique<Configuracoes>();
+    pasta.dialogos.limpar();
+    w<QComboBox>("Concelho")->setEditText("Braga");
+    janela->setImpressoraPagelas("Canon Pagelas");
+    gravar();
+    ASSERT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(mensagens()[0].texto, MensagemGravado);
+
+    const QByteArray esperado =
+        ficheiroDescrito(QStringLiteral(FUNERARIAS_SOURCE_DIR "/tests/core/fixtures/config-primeira-gravacao.txt"));
+    ASSERT_EQ(esperado.size(), DadosConfig::TamanhoRegisto);
+    EXPECT_EQ(lerFicheiro(configSys()), esperado);
+}
+
 struct CaixaRecusada {
     const char *caixa;
     const char *texto;
@@ -324,6 +374,43 @@ INSTANTIATE_TEST_SUITE_P(Caixas, SaveRefused,
                                          CaixaRecusada{"EmitirExumação", "", 13},
                                          CaixaRecusada{"EmitirExumação", "256", 6},
                                          CaixaRecusada{"PrazoExumação", "300", 6}));
+
+TEST_F(ConfiguracoesTeste, textTheFilesCannotHold_isRefusedNamingFieldAndCharacter_andNeitherFileIsWritten)
+{
+    const QByteArray original = registoConhecido().emBytes();
+    const struct {
+        const char *caixa; // a box of the window, or "" for the memorial-card printer
+        const char *texto;
+        const char *campo;
+        const char *caractere;
+    } casos[] = {
+        {"Concelho", "Łódź", "Concelho", "Ł"},
+        {"Email1", "missas@paróquia.pt✝", "Email1", "✝"},
+        {"TSMTP", "smtp.agência.pt 😀", "TSMTP", "😀"},
+        {"", "Sala Ω", "Impressora", "Ω"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        janela.reset();
+        abrir(original);
+        pasta.dialogos.limpar();
+        const QString texto = QString::fromUtf8(c.texto);
+        if (*c.caixa == 0)
+            janela->setImpressoraPagelas(texto);
+        else if (auto *combo = janela->findChild<QComboBox *>(QString::fromUtf8(c.caixa)))
+            combo->setEditText(texto);
+        else
+            w<QLineEdit>(c.caixa)->setText(texto);
+        gravar();
+        ASSERT_EQ(mensagens().size(), 1u);
+        const QString m = mensagens()[0].texto;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Erro de utilização em Botões(Gravar2): "))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.campo)))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.caractere)))) << m.toStdString();
+        EXPECT_EQ(lerFicheiro(configSys()), original);
+        EXPECT_EQ(lerFicheiro(pagPrinter()), QByteArray("Epson Sala\r\n"));
+    }
+}
 
 TEST_F(ConfiguracoesTeste, saveThatCannotWrite_saysSo_andChangesNothing)
 {
@@ -393,6 +480,16 @@ TEST_F(ConfiguracoesTeste, builtInAccount_tickPutsItIn_untickBringsBackTheStored
     QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);
     EXPECT_EQ(caixa("UsernameText"), "agência");
     EXPECT_EQ(caixa("FolderText"), "/www/avisos");
+
+    // Without the installation's account the operator is told, and the boxes hold no account.
+    QFile::remove(pasta.ficheiro("alojamento.ini"));
+    QTest::mouseClick(w<QCheckBox>("SubdominioProprio"), Qt::LeftButton);
+    ASSERT_FALSE(pasta.dialogos.mensagens().empty());
+    EXPECT_EQ(pasta.dialogos.mensagens().back().texto,
+              "A conta do alojamento não está configurada: falta o ficheiro alojamento.ini (ou o utilizador e o "
+              "servidor nele) na pasta do programa.");
+    EXPECT_EQ(caixa("UsernameText"), "");
+    EXPECT_EQ(caixa("FolderText"), "funerariasilva");
 }
 
 // ---- Choosers -----------------------------------------------------------------------------

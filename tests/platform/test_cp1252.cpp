@@ -48,4 +48,46 @@ TEST(Cp1252, charactersOutsideTheCodePageBecomeOneQuestionMarkEach)
     EXPECT_EQ(Cp1252::codigo(U'\u4E2D'), '?');
 }
 
+TEST(Cp1252, textAnotherProgramWroteIsDecodedByWhatItsBytesAre)
+{
+    const struct {
+        QByteArray bytes;
+        const char *texto;
+        bool utf8;
+    } casos[] = {
+        {QByteArray("MARIA DA CONCEI\xC7\xC3O"), "MARIA DA CONCEIÇÃO", false},  // Windows-1252
+        {QString::fromUtf8("MARIA DA CONCEIÇÃO").toUtf8(), "MARIA DA CONCEIÇÃO", true},
+        {QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("São João").toUtf8(), "São João", true}, // its mark dropped
+        {QByteArray("\xEF\xBB\xBF" "Braga"), "Braga", true},
+        {QByteArray("Braga"), "Braga", false},                                     // either: the same text
+        {QByteArray("S\xE3o Jo\xE3o \x80 5"), "São João € 5", false},            // not UTF-8 at its first high byte
+        {QByteArray("caf\xC3\xA9 e ch\xE1"), "cafÃ© e chá", false},               // one bad sequence makes it all 1252
+    };
+    for (const auto &c : casos) {
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(Cp1252::descodificaTexto(c.bytes, &utf8), QString::fromUtf8(c.texto)) << c.texto;
+        EXPECT_EQ(utf8, c.utf8) << c.texto;
+    }
+}
+
+TEST(Cp1252, aTextTheCodePageCannotHoldIsRefusedNamingFieldAndCharacter)
+{
+    const struct {
+        const char *texto;
+        const char *caractere; // empty when the text is held
+    } casos[] = {
+        {"Famalicão “Zé” – 12 €", ""}, {"Lodz?", ""}, {"Łódź", "Ł"}, {"Missa 🕯", "🕯"}, {"a\u0101", "\u0101"},
+    };
+    for (const auto &c : casos) {
+        const QString m = Cp1252::recusa(QStringLiteral("Concelho"), QString::fromUtf8(c.texto), QStringLiteral("config.sys"));
+        if (!*c.caractere) {
+            EXPECT_TRUE(m.isEmpty()) << c.texto;
+            continue;
+        }
+        EXPECT_TRUE(m.contains(QStringLiteral("\"Concelho\""))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.caractere)))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("config.sys"))) << m.toStdString();
+    }
+}
+
 }

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "platform/dialogosdesktop.h"
 #include "platform/scripteddialogs.h"
 
 #include <QApplication>

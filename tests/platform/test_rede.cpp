@@ -72,6 +72,9 @@ TEST(ClienteFtp, filesArriveAtTheirPathsAsWritten_overOneLogin)
     }
     c.fechar();
     EXPECT_EQ(servidor.registo().count("logged in"), 1) << servidor.registo().toStdString();
+    // The server typed as an address serves too; the password is never part of the address.
+    EXPECT_EQ(ClienteFtp::endereco(" FTP://ftp.agencia.pt:2121/ ", "\\Web\\a b/ç.html"),
+              "ftp://ftp.agencia.pt:2121/%5CWeb%5Ca%20b%2F%C3%A7.html");
 }
 
 TEST(ClienteFtp, refusalsComeBackWithTheServersAnswer_neverThePassword)
@@ -157,7 +160,9 @@ TEST(ClienteSmtp, aMessageArrivesWithRecipientsEncodedTextAndAttachment)
     Local local;
     const QByteArray doc = bytes(5000, 'd');
     const QString assunto = QStringLiteral("Necrologia a publicar de Funerária São João — avisos de Março e Conceição, além de outros textos longos");
-    const QString corpo = QStringLiteral("Exmos. Senhores,\nJunto enviamos a necrologia de José Conceição.\n\nCom os melhores cumprimentos,\nÁgência");
+    const QString corpo = QStringLiteral("Exmos. Senhores,\nJunto enviamos a necrologia de José Conceição.\n\n") +
+                          QStringLiteral("Uma linha comprida, à maneira de um parágrafo escrito sem mudanças de linha. ").repeated(4) +
+                          QStringLiteral("\n.\n.ponto no início\nCom os melhores cumprimentos,\nÁgência");
     for (const char *nome : {"texto.doc", "notícia ção.rtf"}) {
         MensagemEmail m;
         m.remetente = "agencia@funeraria.pt";
@@ -234,6 +239,34 @@ TEST(ClienteSmtp, aRefusedLoginComesBackInWords_andBadMessagesAreRefusedBeforeSe
     }
     QTest::qWait(200);
     EXPECT_TRUE(servidor.mensagens().isEmpty());
+}
+
+// TLS is tried whenever a server offers it: with a certificate nobody trusts, nothing is sent in
+// clear (no login, no message) and the failure says so.
+TEST(ClientesRede, aServerOfferingTlsIsOnlySpokenToOverTls)
+{
+    ServidorFtp ftp(0, true);
+    Local local;
+    ClienteFtp c;
+    c.setConta({"agencia", "segredo", ftp.endereco()});
+    const ResultadoRede r = enviarEEsperar(c, local.escrever("a.html", "x"), "a.html");
+    EXPECT_EQ(r.codigo, 60) << r.descricao().toStdString();
+    EXPECT_TRUE(r.descricao().startsWith("a ligação segura (TLS) ao servidor falhou")) << r.descricao().toStdString();
+    EXPECT_TRUE(r.falhaLigacao());
+    EXPECT_FALSE(ftp.registo().contains("logged in"));
+    EXPECT_FALSE(ftp.existe("a.html"));
+
+    ServidorSmtp smtp("agencia@funeraria.pt", "segredo", true);
+    MensagemEmail m;
+    m.remetente = "agencia@funeraria.pt";
+    m.destinatarios = {{"Jornal", "a@jornal.pt"}};
+    m.assunto = "Missa";
+    ClienteSmtp s;
+    const ResultadoRede rs = enviarEmail(s, {smtp.endereco(), "agencia@funeraria.pt", "segredo"}, m);
+    EXPECT_EQ(rs.codigo, 60) << rs.descricao().toStdString();
+    EXPECT_TRUE(rs.descricao().startsWith("a ligação segura (TLS) ao servidor falhou"));
+    QTest::qWait(200);
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
 }
 
 } // namespace

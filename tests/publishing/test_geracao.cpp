@@ -135,18 +135,38 @@ TEST_F(Geracao, badTemplatesAndTextsStillGiveAPage)
     for (int i = 0; i < 10000; ++i)
         longo += "<!-- " + QByteArray::number(i) + " -->\r\n";
     escrever("talvte1b.ovl", longo);
-    escrever("textos/rtf.rtf", "{\\rtf1\\ansi Ora\\'e7\\'e3o}");
+    escrever("textos/rtf.rtf", "{\\rtf1" + QByteArray(300, '{') + "x" + QByteArray(301, '}')); // past the reader's depth
     bd().exec("UPDATE Defuntos SET nectexto = 'textos/rtf.rtf', Nome = '<script>alert(1)</script> ' WHERE Código = '2'");
     const auto r = gerar(TipoPublicacao::Necrologia, {"2"});
     ASSERT_TRUE(r.ok) << r.motivo.toStdString();
     const QString registo = r.registo.join('\n');
     EXPECT_TRUE(registo.contains("aspas por fechar na linha 1")) << registo.toStdString();
-    EXPECT_TRUE(registo.contains("está em RTF")) << registo.toStdString();
+    EXPECT_TRUE(registo.contains("o texto textos/rtf.rtf não pôde ser lido (O ficheiro RTF está danificado")) << registo.toStdString();
     const QString html = pagina();
     EXPECT_FALSE(html.contains("<script>"));
     EXPECT_TRUE(html.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
     EXPECT_TRUE(html.contains("<!-- 65 -->"));
     EXPECT_FALSE(html.contains("<!-- 66 -->"));
+}
+
+TEST_F(Geracao, noticeTextsInRtfAndPlainTextAreRead)
+{
+    const struct {
+        const char *nome;
+        QByteArray dados;
+        const char *texto;
+    } casos[] = {
+        {"textos/oracao.rtf", "{\\rtf1\\ansi\\ansicpg1252 Ora\\'e7\\'e3o {\\b pelo} eterno descanso\\par}", "Oração pelo eterno descanso"},
+        {"textos/libre.rtf", "{\\rtf1\\ansi\\uc1 Ora\\u231\\'e7\\u227\\'e3o\\par}", "Oração"},
+        {"textos/oracao.txt", "Ora\xe7\xe3o\r\n\r\n", "Oração"},
+    };
+    for (const auto &k : casos) {
+        escrever(k.nome, k.dados);
+        QString erro;
+        const auto t = GeracaoPagina::lerTextoSimples(ficheiro(k.nome), &erro);
+        ASSERT_TRUE(t) << k.nome << erro.toStdString();
+        EXPECT_EQ(t->trimmed(), QString::fromUtf8(k.texto)) << k.nome;
+    }
 }
 
 } // namespace

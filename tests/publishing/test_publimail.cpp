@@ -106,13 +106,27 @@ TEST_F(JanelaEmail, opensFromTheMenuWithTheSettingsLists_andHoldsTheMainWindowUn
     EXPECT_TRUE(base->isEnabled());
 
     // Opened again it starts afresh, and lists the predefined bodies; a click loads one.
-    escrever("mensagens/Pedido.rtf", "Pedimos a publicação do aviso junto.\r\nObrigado.");
+    escrever("mensagens/Pedido.rtf", "{\\rtf1\\ansi\\ansicpg1252 Pedimos a publica\\'e7\\'e3o do aviso junto.\\par {\\b Obrigado.}}");
+    escrever("mensagens/Simples.RTF", "Texto simples \xe0 parte.\r\n");
+    escrever("mensagens/Estragado.rtf", "{\\rtf1" + QByteArray(300, '{') + "x" + QByteArray(301, '}'));
     escrever("mensagens/outro.txt", "não é mensagem");
     abrir();
     auto *lista = ctl<QListWidget>("File1");
-    ASSERT_EQ(lista->count(), 1);
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
-    EXPECT_EQ(ctl<QTextEdit>("TextoAnexoRTF")->toPlainText(), "Pedimos a publicação do aviso junto.\nObrigado.");
+    ASSERT_EQ(lista->count(), 3);
+    auto clicarLista = [&](int i) {
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(i)).center());
+    };
+    EXPECT_EQ(lista->item(1)->text(), "Pedido.rtf");
+    clicarLista(1);
+    auto *corpo = ctl<QTextEdit>("TextoAnexoRTF");
+    EXPECT_EQ(corpo->toPlainText().trimmed(), "Pedimos a publicação do aviso junto.\nObrigado.");
+    EXPECT_TRUE(corpo->toHtml().contains("font-weight:700")) << corpo->toHtml().toStdString(); // shown as written
+    clicarLista(2);
+    EXPECT_EQ(corpo->toPlainText(), "Texto simples à parte.");
+    clicarLista(0); // a damaged one says why and leaves the body
+    EXPECT_TRUE(estado().startsWith("Não consegui ler a mensagem \"Estragado.rtf\": O ficheiro RTF está danificado"))
+        << estado().toStdString();
+    EXPECT_EQ(corpo->toPlainText(), "Texto simples à parte.");
 }
 
 TEST_F(JanelaEmail, sendsToTheJoinedRecipientsWithTheBodyAndTheAttachment)

@@ -7,6 +7,7 @@
 //    many bytes (a stalled transfer).
 //  - ServidorSmtp: keeps every message it receives, read back by Python's mail parser; with a
 //    user and password it asks for that login and refuses any other.
+//  Either may offer TLS, with a certificate no client trusts.
 //  - portaSemServidor(): a port of 127.0.0.1 where nothing listens.
 
 #include <QDir>
@@ -59,9 +60,14 @@ private:
     QByteArray m_registo;
 };
 
+// The certificate (with its key) a server offering TLS shows: made for 127.0.0.1, signed by itself,
+// so no client trusts it.
+inline const QString CertificadoTeste = QStringLiteral(FUNERARIAS_SOURCE_DIR "/tests/support/certificadoteste.pem");
+
 struct ServidorFtp : private QTemporaryDir, ServidorPython {
-    explicit ServidorFtp(int pararDepois = 0)
-        : ServidorPython("servidorftp.py", {QTemporaryDir::path(), QStringLiteral("--parar-depois"), QString::number(pararDepois)})
+    explicit ServidorFtp(int pararDepois = 0, bool tls = false)
+        : ServidorPython("servidorftp.py", QStringList{QTemporaryDir::path(), QStringLiteral("--parar-depois"), QString::number(pararDepois)} +
+                                               (tls ? QStringList{QStringLiteral("--tls"), CertificadoTeste} : QStringList{}))
     {
     }
     QString raiz() const { return QTemporaryDir::path(); }
@@ -76,10 +82,12 @@ struct ServidorFtp : private QTemporaryDir, ServidorPython {
 };
 
 struct ServidorSmtp : private QTemporaryDir, ServidorPython {
-    explicit ServidorSmtp(const QString &utilizador = {}, const QString &palavra = {})
-        : ServidorPython("servidorsmtp.py", utilizador.isEmpty() ? QStringList{QTemporaryDir::path()}
-                                                                 : QStringList{QTemporaryDir::path(), QStringLiteral("--utilizador"),
-                                                                               utilizador, QStringLiteral("--palavra"), palavra})
+    explicit ServidorSmtp(const QString &utilizador = {}, const QString &palavra = {}, bool tls = false)
+        : ServidorPython("servidorsmtp.py",
+                         QStringList{QTemporaryDir::path()} +
+                             (utilizador.isEmpty() ? QStringList{}
+                                                   : QStringList{QStringLiteral("--utilizador"), utilizador, QStringLiteral("--palavra"), palavra}) +
+                             (tls ? QStringList{QStringLiteral("--tls"), CertificadoTeste} : QStringList{}))
     {
     }
     // The messages received so far, in order, as the server's parser read them.

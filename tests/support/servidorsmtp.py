@@ -3,13 +3,14 @@
 # message received is kept in the folder given as NNN.eml (as it came) and NNN.json (the envelope,
 # the headers decoded and every part of the message with its bytes in base64), read back by
 # Python's own mail parser. With --utilizador and --palavra the server asks for that login and
-# refuses any other.
+# refuses any other; with --tls CERTIFICADO it offers STARTTLS with that certificate and key.
 import argparse
 import base64
 import email
 import json
 import os
 import socket
+import ssl
 import time
 import warnings
 from email import policy
@@ -23,6 +24,7 @@ p = argparse.ArgumentParser()
 p.add_argument("caixa")
 p.add_argument("--utilizador")
 p.add_argument("--palavra")
+p.add_argument("--tls")
 a = p.parse_args()
 
 
@@ -75,6 +77,10 @@ s.close()
 opcoes = {}
 if a.utilizador:
     opcoes = dict(authenticator=autenticar, auth_require_tls=False, auth_required=True)
+if a.tls:
+    contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    contexto.load_cert_chain(a.tls)
+    opcoes["tls_context"] = contexto
 servidor = Controller(Caixa(), hostname="127.0.0.1", port=porta, **opcoes)
 servidor.start()
 print(porta, flush=True)
