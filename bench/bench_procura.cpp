@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -63,7 +62,7 @@ int main(int argc, char **argv)
     });
     linha("procdefuntos_escolha", escolha, "ms", "<= 20 ms");
 
-    // The broadest search: every process with an "a", scrolled a few pages down, its count run to
+    // The broadest search: every process with an "a", scrolled down a while, its count run to
     // the end; the memory then held by the program with the process window open.
     ProcDefuntos largo;
     largo.show();
@@ -73,8 +72,11 @@ int main(int argc, char **argv)
         largo.Procurar();
         QCoreApplication::processEvents();
     });
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(grelhaLarga, Qt::Key_PageDown), QCoreApplication::processEvents();
+    // Scrolled down ten times to the last row read: the grid reads a window more each time.
+    for (int i = 0; i < 10; ++i) {
+        grelhaLarga->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
     auto *registos = largo.findChild<QLabel *>(QStringLiteral("Registos"));
     QString antes;
     do {

@@ -33,7 +33,9 @@ BEGIN
     UPDATE Contagens SET Registos = Registos - 1 WHERE Tabela = 'Defuntos';
 END;
 
+-- A save writes every field: the index row changes only when the code or the name did.
 CREATE TRIGGER Defuntos_Procura_alterado AFTER UPDATE OF Código, Nome ON Defuntos
+WHEN old.Código COLLATE BINARY IS NOT new.Código OR old.Nome COLLATE BINARY IS NOT new.Nome
 BEGIN
     DELETE FROM Defuntos_Procura WHERE rowid = old.rowid;
     INSERT INTO Defuntos_Procura (rowid, Código, Nome) VALUES (new.rowid, new.Código, new.Nome);

@@ -33,7 +33,9 @@ BEGIN
     UPDATE Contagens SET Registos = Registos - 1 WHERE Tabela = 'Clientes';
 END;
 
+-- A save writes every field: the index row changes only when the code or the name did.
 CREATE TRIGGER Clientes_Procura_alterado AFTER UPDATE OF Código, Nome ON Clientes
+WHEN old.Código COLLATE BINARY IS NOT new.Código OR old.Nome COLLATE BINARY IS NOT new.Nome
 BEGIN
     DELETE FROM Clientes_Procura WHERE rowid = old.rowid;
     INSERT INTO Clientes_Procura (rowid, Código, Nome) VALUES (new.rowid, new.Código, new.Nome);

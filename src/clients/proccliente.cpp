@@ -114,7 +114,7 @@ void ProcCliente::Procurar()
         // The text is bound as a value: apostrophes and the like are searched as typed.
         auto leitura = std::make_shared<LeituraProcura>(
             ProcuraClientes::leitura(*bd, ProcuraClientes::Campo(k < 1 ? 2 : k), texto()->text()));
-        primeiras = leitura->proximas(ModeloProcura::JanelaLinhas);
+        primeiras = leitura->proximas(ModeloProcura::JanelaInicial);
         if (!leitura->fim())
             resto = [leitura, bd](int n) {
                 if (programa().bd.BDComum.get() != bd || !bd->isOpen())

@@ -37,6 +37,9 @@ public:
     // Reads rows until `aceita` takes one, from `desde` on; its row, or -1.
     int procura(int desde, const std::function<bool(const Linha &)> &aceita);
 
+    // The rows a search shows first (a few screens of the dialog), and the rows read each time
+    // the operator goes past them.
+    static constexpr int JanelaInicial = 50;
     static constexpr int JanelaLinhas = 200;
 
     int rowCount(const QModelIndex &pai = {}) const override;

@@ -98,7 +98,7 @@ void ProcDefuntos::Procurar()
         if (!bd || !bd->isOpen())
             throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
         leitura = std::make_shared<LeituraProcura>(ProcuraDefuntos::leitura(*bd, tipoPremido(), procurado));
-        primeiras = leitura->proximas(ModeloProcura::JanelaLinhas);
+        primeiras = leitura->proximas(ModeloProcura::JanelaInicial);
     } catch (const DbError &e) {
         erro = e.numero();
     }

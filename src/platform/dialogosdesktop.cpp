@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -264,6 +264,14 @@ std::optional<QColor> DesktopDialogs::mostrarCor(const QColor &inicial, const QS
     return d.selectedColor();
 }
 
+void usarDialogsDesktop()
+{
+    setDialogsPadrao([]() -> Dialogs * {
+        static DesktopDialogs desktop;
+        return &desktop;
+    });
+}
+
 std::optional<EscolhaImpressao> DesktopDialogs::mostrarImpressao(const PedidoImpressao &p)
 {
     const QStringList lista = p.impressoras.isEmpty() ? impressorasDisponiveis() : p.impressoras;
@@ -309,12 +317,4 @@ std::optional<EscolhaImpressao> DesktopDialogs::mostrarImpressao(const PedidoImp
     e.ultima = ate->value();
     e.copias = copias->value();
     return e;
-}
-
-void usarDialogsDesktop()
-{
-    setDialogsPadrao([]() -> Dialogs * {
-        static DesktopDialogs desktop;
-        return &desktop;
-    });
 }

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+
 #include <cstdio>
 
 namespace {
@@ -112,37 +113,6 @@ std::optional<QColor> Dialogs::escolherCor(const QColor &inicial, const QString 
     return mostrarCor(inicial, titulo.isEmpty() ? QStringLiteral("Cor") : titulo);
 }
 
-std::optional<EscolhaImpressao> Dialogs::escolherImpressao(const PedidoImpressao &pedido)
-{
-    PedidoImpressao p = pedido;
-    if (p.titulo.isEmpty())
-        p.titulo = QStringLiteral("Imprimir");
-    p.maximo = std::max(p.minimo, p.maximo);
-    auto e = mostrarImpressao(p);
-    if (!e)
-        return std::nullopt;
-    if (!e->intervalo) {
-        e->primeira = p.minimo;
-        e->ultima = p.maximo;
-    }
-    e->primeira = std::clamp(e->primeira, p.minimo, p.maximo);
-    e->ultima = std::clamp(e->ultima, e->primeira, p.maximo);
-    e->copias = std::max(1, e->copias);
-    return e;
-}
-
-std::optional<EscolhaImpressao> Dialogs::mostrarImpressao(const PedidoImpressao &p)
-{
-    const auto impressora = mostrarImpressoras(p.impressoras, p.actual, p.titulo);
-    if (!impressora)
-        return std::nullopt;
-    EscolhaImpressao e;
-    e.impressora = *impressora;
-    e.primeira = p.minimo;
-    e.ultima = p.maximo;
-    return e;
-}
-
 // ---- current dialogs
 
 Dialogs &dialogs()
@@ -173,4 +143,35 @@ UsarDialogs::UsarDialogs(Dialogs &d) : m_anterior(g_dialogs)
 UsarDialogs::~UsarDialogs()
 {
     g_dialogs = m_anterior;
+}
+
+std::optional<EscolhaImpressao> Dialogs::escolherImpressao(const PedidoImpressao &pedido)
+{
+    PedidoImpressao p = pedido;
+    if (p.titulo.isEmpty())
+        p.titulo = QStringLiteral("Imprimir");
+    p.maximo = std::max(p.minimo, p.maximo);
+    auto e = mostrarImpressao(p);
+    if (!e)
+        return std::nullopt;
+    if (!e->intervalo) {
+        e->primeira = p.minimo;
+        e->ultima = p.maximo;
+    }
+    e->primeira = std::clamp(e->primeira, p.minimo, p.maximo);
+    e->ultima = std::clamp(e->ultima, e->primeira, p.maximo);
+    e->copias = std::max(1, e->copias);
+    return e;
+}
+
+std::optional<EscolhaImpressao> Dialogs::mostrarImpressao(const PedidoImpressao &p)
+{
+    const auto impressora = mostrarImpressoras(p.impressoras, p.actual, p.titulo);
+    if (!impressora)
+        return std::nullopt;
+    EscolhaImpressao e;
+    e.impressora = *impressora;
+    e.primeira = p.minimo;
+    e.ultima = p.maximo;
+    return e;
 }

@@ -63,9 +63,10 @@ public:
     {
         // Backends that read in a thread of their own (SANE's test backend among them) stop it
         // with an asynchronous cancel; cancelling the instant a scan failed can catch that thread
-        // inside the allocator and hang the program for good. A moment's wait lets it settle.
+        // inside the allocator and hang the program for good. A moment's wait lets it finish
+        // what it was writing: long enough for a busy computer, and spent only when a scan failed.
         if (!m_completo)
-            QThread::msleep(50);
+            QThread::msleep(300);
         sane_cancel(m_h);
         sane_close(m_h);
     }

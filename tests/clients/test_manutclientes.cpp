@@ -610,3 +610,15 @@ TEST_F(ClientesJanela, amountsAreTypedAsTheyAreShown_andShownInTheOneMoneyForm)
     }
     EXPECT_EQ(pasta.dialogos.mensagens().size(), std::size(casos)); // the confirmations only
 }
+
+TEST_F(ClientesJanela, savedWithoutNovo_thePostalPromptIsNoPostalCode)
+{
+    ASSERT_EQ(controlo<QComboBox>("CPostal")->currentText(), "CPostal");
+    const int postais = bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Tipo = 14").toInt();
+    procurarCodigo("Z9");
+    escrever("Nome", "Rui Pacheco");
+    premir("Gravar");
+    EXPECT_EQ(guardado("Z9", "Nome").toString(), "Rui Pacheco");
+    EXPECT_EQ(guardado("Z9", "CPostal").toLongLong(), 0);
+    EXPECT_EQ(bd->scalar("SELECT COUNT(*) FROM Tabelas WHERE Tipo = 14").toInt(), postais);
+}

@@ -167,6 +167,7 @@ TEST(LeituraProcura, otherProgramsWritesKeepIndexAndCounterRight)
         "INSERT OR REPLACE INTO Defuntos (Código, Nome) VALUES ('2', 'Rui Ferrão')",
         "DELETE FROM Defuntos WHERE Código = '3'",
         "INSERT INTO Defuntos (Código, Nome) VALUES ('4', 'Ivo Ferraz')",
+        "UPDATE Defuntos SET Nome = 'IVO FERRAZ' WHERE Código = '4'", // letter case alone
     };
     for (const char *sql : escritas)
         ASSERT_EQ(sqlite3_exec(outro, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(outro);
@@ -177,7 +178,7 @@ TEST(LeituraProcura, otherProgramsWritesKeepIndexAndCounterRight)
         EXPECT_EQ(lerTudo(l, 10), consultaSimples(*f.bd, QString::fromUtf8(p))) << p;
     }
     LeituraProcura l = leituraNomes(*f.bd, QStringLiteral("*ferr*"));
-    EXPECT_EQ(lerTudo(l, 10), (Linhas{{QStringLiteral("4"), QStringLiteral("Ivo Ferraz")},
+    EXPECT_EQ(lerTudo(l, 10), (Linhas{{QStringLiteral("4"), QStringLiteral("IVO FERRAZ")},
                                      {QStringLiteral("2"), QStringLiteral("Rui Ferrão")}}));
     EXPECT_EQ(ContaRegistos(*f.bd, QStringLiteral("Defuntos")), 3);
     EXPECT_EQ(f.bd->scalar(QStringLiteral("SELECT COUNT(*) FROM Defuntos")).toInt(), 3);

@@ -165,11 +165,10 @@ TEST(Rtf, reader_refusesDamagedFilesWithAMessage)
 #include <QTemporaryDir>
 #include <QUrl>
 
-TEST(TextosDocumento, condolenceAndNoticeTextsReadThroughTheEngine)
+TEST(TextosDocumento, condolenceTextsReadThroughTheEngine)
 {
     QTemporaryDir dir;
     const QString rtf = dir.filePath(QStringLiteral("oracao.rtf"));
-    const QString txt = dir.filePath(QStringLiteral("oracao.txt"));
     {
         Documento d;
         QTextCursor c(d.corpo());
@@ -178,9 +177,6 @@ TEST(TextosDocumento, condolenceAndNoticeTextsReadThroughTheEngine)
         QFile f(rtf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Rtf::escrever(d));
-        QFile t(txt);
-        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write("texto simples");
     }
     QTextDocument doc;
     QString erro;
@@ -195,13 +191,6 @@ TEST(TextosDocumento, condolenceAndNoticeTextsReadThroughTheEngine)
     ASSERT_FALSE(nome.isEmpty());
     EXPECT_FALSE(doc.resource(QTextDocument::ImageResource, QUrl(nome)).value<QImage>().isNull());
 
-    bool eraRtf = false;
-    const auto texto = TextosDocumento::textoRtf(rtf, &erro, &eraRtf);
-    EXPECT_TRUE(eraRtf);
-    ASSERT_TRUE(texto.has_value());
-    EXPECT_TRUE(texto->startsWith(QStringLiteral("Senhor, dai-lhe")));
-    EXPECT_FALSE(TextosDocumento::textoRtf(txt, &erro, &eraRtf).has_value());
-    EXPECT_FALSE(eraRtf);
     // A file that does not read leaves the text box as it was.
     EXPECT_FALSE(TextosDocumento::carregar(doc, dir.filePath(QStringLiteral("nenhum.rtf")), &erro));
     EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Senhor")));

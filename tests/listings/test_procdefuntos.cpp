@@ -266,7 +266,7 @@ TEST(ProcDefuntosJanela, manyHits_gridReadsAWindowAtATime_sameRowsAsWholeSearch)
 
     j.procurar(2, QStringLiteral("teste"));
     EXPECT_EQ(j.ctl<QLabel>("Registos")->text(), QStringLiteral("650"));
-    EXPECT_EQ(j.grelha()->rowCount(), ModeloProcura::JanelaLinhas); // no blank rows yet
+    EXPECT_EQ(j.grelha()->rowCount(), ModeloProcura::JanelaInicial); // no blank rows yet
     EXPECT_EQ(j.celula(0, 0), todas.linhas[0].codigo);
 
     // "Z": read on until the first Zacarias.
@@ -283,6 +283,13 @@ TEST(ProcDefuntosJanela, manyHits_gridReadsAWindowAtATime_sameRowsAsWholeSearch)
     for (int r = 0; r < 650; ++r)
         ASSERT_EQ(j.celula(r, 0), todas.linhas[size_t(r)].codigo) << r;
     EXPECT_EQ(j.celula(650, 0) + j.celula(655, 1), QStringLiteral("  "));
+
+    // A count under way stops with a new search: the new one's count stays.
+    j.procurar(2, QStringLiteral("*t?ste*"));
+    j.procurar(2, QStringLiteral("*passos"));
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(j.ctl<QLabel>("Registos")->text(), QStringLiteral("3"));
 
     // "?": no piece the index can use; the count grows between events and ends right.
     j.procurar(2, QStringLiteral("*t?ste*"));
