@@ -47,12 +47,6 @@ const QStringList &paises()
     return l;
 }
 
-const QStringList &creditos()
-{
-    static const QStringList l{"Sem limite", "Limitado", "Cancelado"};
-    return l;
-}
-
 } // namespace ListasCliente
 
 namespace {

@@ -23,7 +23,6 @@ const QStringList &condicoes();  // 17 payment terms
 const QStringList &pagamentos(); // 5 payment methods
 const QStringList &moedas();     // 10 currencies
 const QStringList &paises();     // 22 billing countries (`mercado`)
-const QStringList &creditos();   // "Sem limite", "Limitado", "Cancelado" (options 1-3)
 }
 
 // The funeral a client is linked to: pieces 1 to 5 of `ObservsFuneral` (and of `DadosFuneral`).

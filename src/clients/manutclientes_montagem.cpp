@@ -78,6 +78,8 @@ const CampoFormulario Campos[] = {
     {.controlo = "Pagamento", .especie = E::Lista, .editavel = false},
     {.controlo = "Banco", .especie = E::Lista, .editavel = false},
     {.controlo = "NConta", .especie = E::Texto, .limite = 25},
+    {.controlo = "Crédito", .especie = E::Opcoes, .legenda = "Sem limite|Limitado|Cancelado", .coraFoco = false,
+     .primeiraOpcao = 1},
     {.controlo = "LimCrédito", .especie = E::Texto, .limite = 10},
     {.controlo = "NContrib", .especie = E::Texto, .limite = 15},
     {.controlo = "Moeda", .especie = E::Lista, .editavel = false},
@@ -86,10 +88,12 @@ const CampoFormulario Campos[] = {
     {.controlo = "TipoCliente", .especie = E::Texto},
     {.controlo = "Zona", .especie = E::Lista, .editavel = false},
     {.controlo = "Vendedor", .especie = E::Lista, .editavel = false},
+    {.controlo = "Observações", .especie = E::TextoLongo, .coraFoco = false},
     {.controlo = "DataAniversário", .especie = E::Texto, .coraFoco = false},
     {.controlo = "DataCriação", .especie = E::Texto, .coraFoco = false},
     {.controlo = "Fune_Código", .especie = E::Texto},
     {.controlo = "Fune_Nome", .especie = E::Texto},
+    {.controlo = "Fune_Data", .especie = E::Data, .coraFoco = false},
     {.controlo = "Nenhuma", .especie = E::Marca, .legenda = "Nenhuma", .coraFoco = false},
     {.controlo = "Fune_Local", .especie = E::Texto, .coraFoco = false},
     {.controlo = "Fune_Cemitério", .especie = E::Texto, .coraFoco = false},
@@ -210,13 +214,8 @@ void ManutClientes::montar()
     m_banco = lista("Banco");
     auto *painelCredito = new QGroupBox(QStringLiteral("Crédito"), tabCondicoes);
     auto *lcr = new QHBoxLayout(painelCredito);
-    m_credito = new QButtonGroup(this);
-    for (int k = 1; k <= 3; ++k) {
-        auto *b = new QRadioButton(ListasCliente::creditos()[k - 1], painelCredito);
-        b->setObjectName(QStringLiteral("Crédito(%1)").arg(k));
-        m_credito->addButton(b, k);
-        lcr->addWidget(b);
-    }
+    m_credito = m_form->grupo(QStringLiteral("Crédito"));
+    lcr->addWidget(caixa("Crédito"));
     m_limCredito = m_form->widget<QLineEdit>(QStringLiteral("LimCrédito"));
     m_limCredito->setText(QStringLiteral("0.00"));
     m_limCredito->setEnabled(false);
@@ -259,9 +258,7 @@ void ManutClientes::montar()
     m_tipoCliente->setText(QStringLiteral("Normal"));
     m_zona = lista("Zona");
     m_vendedor = lista("Vendedor");
-    m_observacoes = new QPlainTextEdit(tabDiversos);
-    m_observacoes->setObjectName(QStringLiteral("Observações"));
-    m_observacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_observacoes = m_form->widget<QPlainTextEdit>(QStringLiteral("Observações"));
     auto *dataAniversario = m_form->widget<QLineEdit>(QStringLiteral("DataAniversário"));
     dataAniversario->setInputMask(QStringLiteral("99-99-9999"));
     m_dataCriacao = m_form->widget<QLineEdit>(QStringLiteral("DataCriação"));
@@ -289,10 +286,7 @@ void ManutClientes::montar()
     auto *colar = new QPushButton(QStringLiteral("&Colar"), tabFuneral);
     colar->setObjectName(QStringLiteral("Colar"));
 
-    m_funeData = new QDateEdit(tabFuneral);
-    m_funeData->setObjectName(QStringLiteral("Fune_Data"));
-    m_funeData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    m_funeData->setCalendarPopup(true);
+    m_funeData = m_form->widget<QDateEdit>(QStringLiteral("Fune_Data"));
 
     g3->addWidget(new QLabel(QStringLiteral("Código no módulo de Funerárias:"), tabFuneral), 0, 0);
     g3->addWidget(m_funeCodigo, 0, 1);

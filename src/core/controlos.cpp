@@ -433,6 +433,38 @@ protected:
     bool vazio() const override { return caixa()->dateTime() == caixa()->minimumDateTime(); }
 };
 
+class ControloData : public ControloDataHora {
+public:
+    using ControloDataHora::ControloDataHora;
+
+protected:
+    QWidget *fazer(QWidget *pai) override { return CriaData(pai, nome(), formato()); }
+};
+
+class ControloHora : public ControloDataHora {
+public:
+    using ControloDataHora::ControloDataHora;
+
+protected:
+    QWidget *fazer(QWidget *pai) override
+    {
+        return CriaHora(pai, nome(), m_campo.legenda ? QString::fromUtf8(m_campo.legenda) : QStringLiteral("HH:mm"));
+    }
+};
+
+class ControloTextoLongo : public Controlo {
+public:
+    using Controlo::Controlo;
+    QString texto() const override { return caixa()->toPlainText(); }
+
+protected:
+    QPlainTextEdit *caixa() const { return static_cast<QPlainTextEdit *>(m_widget); }
+    QWidget *fazer(QWidget *pai) override { return CriaTextoLongo(pai, nome()); }
+    QVariant valor() const override { return texto(); }
+    void mostrar(const QVariant &v) override { caixa()->setPlainText(v.toString()); }
+    bool vazio() const override { return caixa()->document()->isEmpty(); }
+};
+
 class ControloLista : public Controlo {
 public:
     using Controlo::Controlo;
@@ -487,7 +519,8 @@ protected:
     bool vazio() const override { return !marca()->isChecked(); }
 };
 
-// The group's buttons are named "<name>(0)", "<name>(1)", ... inside a frame named <name>.
+// The group's buttons are named "<name>(n)" and numbered n from the field's first number (0
+// unless told), inside a frame named <name>.
 class ControloOpcoes : public Controlo {
 public:
     using Controlo::Controlo;
@@ -505,8 +538,9 @@ protected:
         const QStringList legendas =
             QString::fromUtf8(m_campo.legenda ? m_campo.legenda : "").split(u'|', Qt::SkipEmptyParts);
         for (int i = 0; i < legendas.size(); ++i) {
-            QRadioButton *o = CriaOpcao(moldura, QStringLiteral("%1(%2)").arg(nome()).arg(i), legendas[i]);
-            m_grupo->addButton(o, i);
+            const int n = m_campo.primeiraOpcao + i;
+            QRadioButton *o = CriaOpcao(moldura, QStringLiteral("%1(%2)").arg(nome()).arg(n), legendas[i]);
+            m_grupo->addButton(o, n);
             linha->addWidget(o);
         }
         return moldura;
@@ -576,6 +610,12 @@ std::unique_ptr<Controlo> Controlo::para(const CampoFormulario &campo)
         return std::make_unique<ControloDinheiro>(campo);
     case EspecieControlo::DataHora:
         return std::make_unique<ControloDataHora>(campo);
+    case EspecieControlo::Data:
+        return std::make_unique<ControloData>(campo);
+    case EspecieControlo::Hora:
+        return std::make_unique<ControloHora>(campo);
+    case EspecieControlo::TextoLongo:
+        return std::make_unique<ControloTextoLongo>(campo);
     case EspecieControlo::Lista:
         return std::make_unique<ControloLista>(campo);
     case EspecieControlo::Marca:

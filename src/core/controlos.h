@@ -87,7 +87,9 @@ QLabel *CriaFoto(QWidget *pai, const QString &nome);
 
 // ---- Controls ------------------------------------------------------------------------------
 
-enum class EspecieControlo { Texto, Numero, Dinheiro, DataHora, Lista, Marca, Opcoes, Foto };
+// DataHora makes a QDateTimeEdit whose minimum shows blank; Data and Hora make a QDateEdit and a
+// QTimeEdit (CriaData, CriaHora); TextoLongo a text of several lines (CriaTextoLongo).
+enum class EspecieControlo { Texto, Numero, Dinheiro, DataHora, Data, Hora, TextoLongo, Lista, Marca, Opcoes, Foto };
 
 struct CampoFormulario;
 
@@ -112,8 +114,9 @@ public:
 
     // Text: QString; Numero: qlonglong (the text as typed when it is no whole number); Dinheiro:
     // euros as double, exact to the ten-thousandth (the text as typed when it is no amount); DataHora: QDate,
-    // QTime or QDateTime by its format (invalid when blank); Lista: the text (a fixed list: the
-    // position of its entry); Marca: bool; Opcoes: the position of
+    // QTime or QDateTime by its format (invalid when blank); Data: QDate; Hora: QTime; TextoLongo:
+    // QString; Lista: the text (a fixed list: the
+    // position of its entry); Marca: bool; Opcoes: the number of
     // the chosen option (-1 none); Foto: QImage.
     QVariant ler() const;
     // Null or invalid shows the empty state; a Foto takes a QImage.

@@ -2,6 +2,7 @@
 
 #include "core/modulogeral.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QRadioButton>
@@ -40,6 +41,17 @@ Controlo &Formulario::controlo(const QString &nome) const
     if (!c)
         throw ErroFormulario("controlo desconhecido: " + nome.toStdString());
     return *c;
+}
+
+QButtonGroup *Formulario::grupo(const QString &nome) const
+{
+    Controlo &c = controlo(nome);
+    auto *g = c.campo().especie == EspecieControlo::Opcoes
+                  ? c.widget()->findChild<QButtonGroup *>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+    if (!g)
+        throw ErroFormulario("controlo de outro tipo: " + nome.toStdString());
+    return g;
 }
 
 void Formulario::limpar()

@@ -26,6 +26,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QButtonGroup;
+
 // A place in twips from the top-left of the parent. Without a place (left and top 0) the
 // width and height given are fixed and a layout places the control; nothing set leaves all to
 // the layout.
@@ -40,10 +42,12 @@ struct CampoFormulario {
     int limite = 0;                     // the most characters the operator may type (text kinds)
     LugarTwips lugar = {};
     const char *legenda = nullptr;      // a check's caption; an option group's captions "a|b|c";
-                                        // a date/time box's format (default "dd-MM-yyyy")
+                                        // a date/time box's format (default "dd-MM-yyyy", an
+                                        // Hora's "HH:mm")
     bool coraFoco = true;               // takes the focus colours
     bool editavel = true;               // a pick list the operator may type in; a fixed one
                                         // reads and writes the position of its entry (-1 none)
+    int primeiraOpcao = 0;              // the number of an option group's first button
 };
 
 // A misspelt control name in a table or a call: a fault of the program, found when the window
@@ -75,6 +79,8 @@ public:
     QVariant ler(const QString &nome) const { return controlo(nome).ler(); }
     void escrever(const QString &nome, const QVariant &v) { controlo(nome).escrever(v); }
     QString texto(const QString &nome) const { return controlo(nome).texto(); }
+    // The buttons of an option group, by their numbers; another kind throws.
+    QButtonGroup *grupo(const QString &nome) const;
     // Every control to its empty state (a new record).
     void limpar();
     // The controls with a stored column, from a row / into a row, by column name. A column the

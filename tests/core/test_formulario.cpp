@@ -3,17 +3,23 @@
 #include "core/modulogeral.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/scripteddialogs.h"
 #include "support/pastaprograma.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QButtonGroup>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -144,6 +150,62 @@ TEST(Formulario, optionButtonsAreNamedByPosition)
     EXPECT_EQ(j.f->ler(QStringLiteral("Sexo")), QVariant(1));
     QTest::mouseClick(j.w.findChild<QRadioButton *>(QStringLiteral("Sexo(0)")), Qt::LeftButton);
     EXPECT_EQ(j.f->ler(QStringLiteral("Sexo")), QVariant(0));
+}
+
+// Dates, times, notes and option groups numbered from 1, as the client and process windows use them.
+TEST(Formulario, dateTimeNotesAndNumberedOptionKinds)
+{
+    static const CampoFormulario campos[] = {
+        {.controlo = "Dóbito", .especie = EspecieControlo::Data, .coluna = "Dóbito"},
+        {.controlo = "DóbitoT", .especie = EspecieControlo::Hora, .coluna = "DóbitoT"},
+        {.controlo = "Notas", .especie = EspecieControlo::TextoLongo, .coluna = "Notas"},
+        {.controlo = "Crédito", .especie = EspecieControlo::Opcoes, .coluna = "Crédito",
+         .legenda = "Sem limite|Limitado|Cancelado", .primeiraOpcao = 1},
+        {.controlo = "Depois", .especie = EspecieControlo::Texto},
+    };
+    QWidget w;
+    Formulario f(&w, campos);
+    auto *l = new QVBoxLayout(&w);
+    for (const auto &c : f.controlos())
+        l->addWidget(c->widget());
+    auto *data = w.findChild<QDateEdit *>(QStringLiteral("Dóbito"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(w.findChild<QTimeEdit *>(QStringLiteral("DóbitoT")), nullptr);
+    ASSERT_NE(w.findChild<QPlainTextEdit *>(QStringLiteral("Notas")), nullptr);
+    EXPECT_EQ(f.grupo(QStringLiteral("Crédito"))->button(3), w.findChild<QRadioButton *>(QStringLiteral("Crédito(3)")));
+    EXPECT_EQ(w.findChild<QRadioButton *>(QStringLiteral("Crédito(0)")), nullptr);
+    EXPECT_THROW(f.grupo(QStringLiteral("Notas")), ErroFormulario);
+
+    // Values go in and out by kind; a Null row comes back Null.
+    const QVariantMap linha{{QStringLiteral("Dóbito"), QDate(2025, 9, 15)},
+                            {QStringLiteral("DóbitoT"), QTime(14, 30)},
+                            {QStringLiteral("Notas"), QStringLiteral("Velório na capela.\nMissa às 10h.")},
+                            {QStringLiteral("Crédito"), 2}};
+    f.escreverColunas(linha);
+    EXPECT_EQ(f.lerColunas(), linha);
+    EXPECT_TRUE(w.findChild<QRadioButton *>(QStringLiteral("Crédito(2)"))->isChecked());
+    f.escreverColunas({});
+    for (const QVariant &v : f.lerColunas())
+        EXPECT_TRUE(v.isNull());
+    QTest::mouseClick(w.findChild<QRadioButton *>(QStringLiteral("Crédito(1)")), Qt::LeftButton);
+    EXPECT_EQ(f.ler(QStringLiteral("Crédito")), QVariant(1));
+
+    // The date box takes a date typed whole, and Tab leaves the notes.
+    ScriptedDialogs d;
+    UsarDialogs usar(d);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    data->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(data, QStringLiteral("01022024"));
+    QTest::keyClick(data, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.ler(QStringLiteral("Dóbito")), QVariant(QDate(2024, 2, 1)));
+    QWidget *notas = f.widget(QStringLiteral("Notas"));
+    notas->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(notas, Qt::Key_Tab);
+    EXPECT_EQ(f.texto(QStringLiteral("Notas")), QString());
+    EXPECT_FALSE(notas->hasFocus());
 }
 
 TEST(Formulario, placeInTwipsBecomesPixels)
