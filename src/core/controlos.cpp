@@ -433,23 +433,29 @@ protected:
     bool vazio() const override { return caixa()->dateTime() == caixa()->minimumDateTime(); }
 };
 
+// A date or time box has no blank: its minimum (1753-01-01, 00:00) is a value like any other
+// and stands for a Null only while a Null row is shown untouched.
 class ControloData : public ControloDataHora {
 public:
     using ControloDataHora::ControloDataHora;
+    QString texto() const override { return caixa()->text(); }
 
 protected:
     QWidget *fazer(QWidget *pai) override { return CriaData(pai, nome(), formato()); }
+    QVariant valor() const override { return caixa()->date(); }
 };
 
 class ControloHora : public ControloDataHora {
 public:
     using ControloDataHora::ControloDataHora;
+    QString texto() const override { return caixa()->text(); }
 
 protected:
     QWidget *fazer(QWidget *pai) override
     {
         return CriaHora(pai, nome(), m_campo.legenda ? QString::fromUtf8(m_campo.legenda) : QStringLiteral("HH:mm"));
     }
+    QVariant valor() const override { return caixa()->time(); }
 };
 
 class ControloTextoLongo : public Controlo {

@@ -274,10 +274,22 @@ QWidget *ManutFUNE::controlo(const QString &nome) const
 
 // ---- the record on screen ------------------------------------------------------------------
 
+namespace {
+
+// Boxes, lists and checks are read and written through the form; the date, time and notes boxes
+// (made by the form too) through their widgets, which keep a date or time given invalid as it was
+// and a notes text given unchanged where the operator left its cursor.
+bool viaFormularioDe(const Formulario &form, const QString &nome, QWidget *w)
+{
+    return form.tem(nome) && !qobject_cast<QDateTimeEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w);
+}
+
+} // namespace
+
 void ManutFUNE::lerControlo(FichaDefunto &f, const QString &nome) const
 {
     QWidget *w = controlo(nome);
-    if (m_form->tem(nome)) {
+    if (viaFormularioDe(*m_form, nome, w)) {
         if (qobject_cast<QAbstractButton *>(w))
             f.setMarcado(nome, m_form->ler(nome).toBool());
         else
@@ -303,7 +315,7 @@ void ManutFUNE::escreverControlo(const FichaDefunto &f, const QString &nome)
     if (!f.tem(nome))
         return;
     QWidget *w = controlo(nome);
-    if (m_form->tem(nome)) {
+    if (viaFormularioDe(*m_form, nome, w)) {
         if (qobject_cast<QAbstractButton *>(w))
             m_form->escrever(nome, f.marcado(nome));
         else

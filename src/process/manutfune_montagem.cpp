@@ -68,7 +68,10 @@ std::pair<QFrame *, QVBoxLayout *> painelDireita()
     return {p, v};
 }
 
-// The record's text boxes, pick lists and check boxes as the form's table, taken from the table
+// The process's dates as the window shows them.
+constexpr const char *FormatoData = "dddd, dd 'de' MMMM 'de' yyyy";
+
+// The record's text boxes, notes, date and time boxes, pick lists and check boxes as the form's table, taken from the table
 // of the process's fields. The window gives them their focus colours and leaving rules itself.
 std::span<const CampoFormulario> CamposFormulario()
 {
@@ -78,7 +81,7 @@ std::span<const CampoFormulario> CamposFormulario()
     };
     static const Tabela t = [] {
         Tabela t;
-        t.nomes.reserve(CamposDefunto::Total);
+        t.nomes.reserve(2 * CamposDefunto::Total); // kept in place: the table points into them
         for (const CampoDefunto &campo : CamposDefunto::todos()) {
             EspecieControlo especie;
             switch (campo.controlo) {
@@ -91,12 +94,29 @@ std::span<const CampoFormulario> CamposFormulario()
             case TipoControlo::CaixaVerificacao:
                 especie = EspecieControlo::Marca;
                 break;
+            case TipoControlo::CaixaMultilinha:
+                especie = EspecieControlo::TextoLongo;
+                break;
+            case TipoControlo::SeletorData:
+            case TipoControlo::SeletoresDataHora:
+                especie = EspecieControlo::Data;
+                break;
+            case TipoControlo::SeletorHora:
+                especie = EspecieControlo::Hora;
+                break;
             default:
                 continue;
             }
             t.nomes.push_back(campo.controloTexto(0).toUtf8());
             t.campos.push_back({.controlo = t.nomes.back().constData(), .especie = especie,
-                                .coluna = nullptr, .limite = campo.limite, .coraFoco = false});
+                                .coluna = nullptr, .limite = campo.limite,
+                                .legenda = especie == EspecieControlo::Data ? FormatoData : nullptr,
+                                .coraFoco = false});
+            if (campo.controlo == TipoControlo::SeletoresDataHora) {
+                t.nomes.push_back(campo.controloTexto(1).toUtf8());
+                t.campos.push_back({.controlo = t.nomes.back().constData(), .especie = EspecieControlo::Hora,
+                                    .coraFoco = false});
+            }
         }
         return t;
     }();
@@ -158,14 +178,16 @@ QComboBox *ManutFUNE::prepararLista(QComboBox *w, const QStringList &lista, cons
 
 QWidget *ManutFUNE::multilinha(const QString &nome)
 {
-    QPlainTextEdit *w = CriaTextoLongo(nullptr, nome);
+    QPlainTextEdit *w = m_form->widget<QPlainTextEdit>(nome);
     w->installEventFilter(this);
     return registar(w, nome);
 }
 
 QDateEdit *ManutFUNE::seletorData(const QString &nome)
 {
-    QDateEdit *w = CriaData(nullptr, nome, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    // The heirs' page has a date of its own, outside the record's fields.
+    QDateEdit *w = m_form->tem(nome) ? m_form->widget<QDateEdit>(nome)
+                                     : CriaData(nullptr, nome, QString::fromUtf8(FormatoData));
     w->setFixedHeight(AlturaCaixa);
     w->installEventFilter(this);
     registar(w, nome);
@@ -174,7 +196,7 @@ QDateEdit *ManutFUNE::seletorData(const QString &nome)
 
 QTimeEdit *ManutFUNE::seletorHora(const QString &nome)
 {
-    QTimeEdit *w = CriaHora(nullptr, nome);
+    QTimeEdit *w = m_form->widget<QTimeEdit>(nome);
     w->setFixedHeight(AlturaCaixa);
     w->installEventFilter(this);
     registar(w, nome);

@@ -187,6 +187,9 @@ TEST(Formulario, dateTimeNotesAndNumberedOptionKinds)
     f.escreverColunas({});
     for (const QVariant &v : f.lerColunas())
         EXPECT_TRUE(v.isNull());
+    f.escrever(QStringLiteral("DóbitoT"), QTime(0, 0)); // midnight is a time, not a blank
+    EXPECT_EQ(f.ler(QStringLiteral("DóbitoT")), QVariant(QTime(0, 0)));
+    EXPECT_EQ(f.texto(QStringLiteral("DóbitoT")), QStringLiteral("00:00"));
     QTest::mouseClick(w.findChild<QRadioButton *>(QStringLiteral("Crédito(1)")), Qt::LeftButton);
     EXPECT_EQ(f.ler(QStringLiteral("Crédito")), QVariant(1));
 
