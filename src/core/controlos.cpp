@@ -542,7 +542,7 @@ protected:
         linha->setContentsMargins(0, 0, 0, 0);
         m_grupo = new QButtonGroup(moldura);
         const QStringList legendas =
-            QString::fromUtf8(m_campo.legenda ? m_campo.legenda : "").split(u'|', Qt::SkipEmptyParts);
+            m_campo.legenda ? QString::fromUtf8(m_campo.legenda).split(u'|') : QStringList();
         for (int i = 0; i < legendas.size(); ++i) {
             const int n = m_campo.primeiraOpcao + i;
             QRadioButton *o = CriaOpcao(moldura, QStringLiteral("%1(%2)").arg(nome()).arg(n), legendas[i]);

@@ -41,7 +41,8 @@ struct CampoFormulario {
     const char *coluna = nullptr;       // the stored column, if any
     int limite = 0;                     // the most characters the operator may type (text kinds)
     LugarTwips lugar = {};
-    const char *legenda = nullptr;      // a check's caption; an option group's captions "a|b|c";
+    const char *legenda = nullptr;      // a check's caption; an option group's captions "a|b|c"
+                                        // ("|": two buttons without a caption);
                                         // a date/time box's format (default "dd-MM-yyyy", an
                                         // Hora's "HH:mm")
     bool coraFoco = true;               // takes the focus colours

@@ -68,6 +68,16 @@ std::pair<QFrame *, QVBoxLayout *> painelDireita()
     return {p, v};
 }
 
+// The name of an option pair's group: its buttons' name without "(1)" and "(2)".
+QString NomeDoPar(const CampoDefunto &campo)
+{
+    const QString primeiro = campo.controloTexto(0);
+    const QString grupo = primeiro.left(primeiro.size() - 3);
+    if (primeiro != grupo + QStringLiteral("(1)") || campo.controloTexto(1) != grupo + QStringLiteral("(2)"))
+        throw ErroFormulario("par de opções mal nomeado: " + primeiro.toStdString());
+    return grupo;
+}
+
 // The process's dates as the window shows them.
 constexpr const char *FormatoData = "dddd, dd 'de' MMMM 'de' yyyy";
 
@@ -104,6 +114,12 @@ std::span<const CampoFormulario> CamposFormulario()
             case TipoControlo::SeletorHora:
                 especie = EspecieControlo::Hora;
                 break;
+            case TipoControlo::ParOpcoes:
+                // "Sexo(1)" and "Sexo(2)": the group "Sexo" numbered from 1; the pages caption the pair.
+                t.nomes.push_back(NomeDoPar(campo).toUtf8());
+                t.campos.push_back({.controlo = t.nomes.back().constData(), .especie = EspecieControlo::Opcoes,
+                                    .legenda = "|", .coraFoco = false, .primeiraOpcao = 1});
+                continue;
             default:
                 continue;
             }
@@ -281,11 +297,12 @@ void ManutFUNE::criarControlosDosCampos()
             registar(m_form->widget(c0), c0);
             break;
         case TipoControlo::ParOpcoes: {
-            auto *g = new QButtonGroup(this);
+            // The pages place each button by itself; the group stays exclusive.
+            QButtonGroup *g = m_form->grupo(NomeDoPar(campo));
             for (int i = 0; i < 2; ++i) {
-                auto *b = qobject_cast<QAbstractButton *>(opcao(campo.controloTexto(i), QString()));
+                QAbstractButton *b = g->button(i + 1);
                 b->setAutoExclusive(false);
-                g->addButton(b);
+                registar(b, campo.controloTexto(i));
             }
             m_grupos << g;
             break;

@@ -161,6 +161,7 @@ TEST(Formulario, dateTimeNotesAndNumberedOptionKinds)
         {.controlo = "Notas", .especie = EspecieControlo::TextoLongo, .coluna = "Notas"},
         {.controlo = "Crédito", .especie = EspecieControlo::Opcoes, .coluna = "Crédito",
          .legenda = "Sem limite|Limitado|Cancelado", .primeiraOpcao = 1},
+        {.controlo = "Sexo", .especie = EspecieControlo::Opcoes, .legenda = "|", .primeiraOpcao = 1},
         {.controlo = "Depois", .especie = EspecieControlo::Texto},
     };
     QWidget w;
@@ -175,6 +176,8 @@ TEST(Formulario, dateTimeNotesAndNumberedOptionKinds)
     EXPECT_EQ(f.grupo(QStringLiteral("Crédito"))->button(3), w.findChild<QRadioButton *>(QStringLiteral("Crédito(3)")));
     EXPECT_EQ(w.findChild<QRadioButton *>(QStringLiteral("Crédito(0)")), nullptr);
     EXPECT_THROW(f.grupo(QStringLiteral("Notas")), ErroFormulario);
+    ASSERT_EQ(f.grupo(QStringLiteral("Sexo"))->buttons().size(), 2); // a pair without captions
+    EXPECT_EQ(f.grupo(QStringLiteral("Sexo"))->button(2)->text(), QString());
 
     // Values go in and out by kind; a Null row comes back Null.
     const QVariantMap linha{{QStringLiteral("Dóbito"), QDate(2025, 9, 15)},
