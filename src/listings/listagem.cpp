@@ -209,6 +209,16 @@ QString textoBanda(int n)
     return n == 0 ? QString() : QString::number(n);
 }
 
+namespace {
+// The grid's columns of the processes whose rowids `marcas` binds.
+QString consultaCelulas(const QString &marcas)
+{
+    return QStringLiteral("SELECT rowid, Código, Nome, Resi_Localidade, Dóbito, DNascimento, local_falecimento, "
+                          "Fune_Cemitério, Obi_Freguesia, Causa_Morte FROM Defuntos WHERE rowid IN (%1)")
+        .arg(marcas);
+}
+} // namespace
+
 Resultado ordenar(Database &bd, const FiltrosListagem &f)
 {
     Resultado r;
@@ -219,6 +229,8 @@ Resultado ordenar(Database &bd, const FiltrosListagem &f)
     const Consulta c = consulta(f, QStringLiteral("Dóbito, DNascimento, nat_sexo, %1, rowid").arg(QString::fromUtf8(o.campo)));
     if (c.sql.isEmpty())
         return r;
+    // A grid column the engine refuses fails the listing here, not at its first window.
+    bd.prepare(consultaCelulas(QStringLiteral("?")));
     Statement st = bd.prepare(c.sql + QStringLiteral(", rowid"));
     st.bindAll(c.valores);
 
@@ -279,10 +291,7 @@ std::vector<Linha> celulas(Database &bd, const Resultado &r, size_t desde, size_
         QStringList marcas;
         for (size_t i = 0; i < m; ++i)
             marcas << QStringLiteral("?");
-        Statement st = bd.prepare(QStringLiteral("SELECT rowid, Código, Nome, Resi_Localidade, Dóbito, DNascimento, "
-                                                 "local_falecimento, Fune_Cemitério, Obi_Freguesia, Causa_Morte "
-                                                 "FROM Defuntos WHERE rowid IN (%1)")
-                                      .arg(marcas.join(QStringLiteral(", "))));
+        Statement st = bd.prepare(consultaCelulas(marcas.join(QStringLiteral(", "))));
         for (size_t i = 0; i < m; ++i)
             st.bind(int(i) + 1, ids[k + i]);
         while (st.step()) {
@@ -333,7 +342,7 @@ VisualizacaoListagem VisualizarListagem(const FiltrosListagem &f)
             v.resultado.subOrdenacao = Listagem::textoSubOrdenacao(f.subOrdenacao);
             return v;
         }
-        v.resultado = Listagem::executar(*bd.BDFunerária, f);
+        v.resultado = Listagem::ordenar(*bd.BDFunerária, f);
         auto rs = Recordset::open(*bd.BDFunerária, c.sql, Recordset::Tipo::Snapshot, c.valores);
         if (!rs->eof()) {
             rs->moveLast();

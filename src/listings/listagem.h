@@ -103,7 +103,7 @@ QString textoContagem(int n, bool vazioQuandoZero);
 // What a band cell shows: "" for none.
 QString textoBanda(int n);
 
-// Runs the listing on the process database. Throws DbError when the engine fails.
+// Runs the listing on the process database, every row read. Throws DbError when the engine fails.
 Resultado executar(Database &bd, const FiltrosListagem &f);
 // The same without the rows' cells: the order, the subtotal rows and every count, from one
 // pass of the query that holds no text. Throws DbError.
@@ -114,7 +114,7 @@ std::vector<Linha> celulas(Database &bd, const Resultado &r, size_t desde, size_
 
 } // namespace Listagem
 
-// The click of "Visualizar" without the window: runs the listing and leaves the shared cursor
+// The click of "Visualizar" without the window: orders the listing (ordenar) and leaves the shared cursor
 // RsDefuntos on the listed records, after the last one, so the process window walks the listing
 // until a window reopens it. When the engine refuses, RsDefuntos is reopened on all processes
 // and `erro` holds the engine's number.
