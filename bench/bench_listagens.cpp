@@ -76,6 +76,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "(%s processos listados; memória antes %.0f MB, depois %.0f MB)\n",
                      qPrintable(janela.findChild<QLabel *>(QStringLiteral("Nclientes"))->text()),
                      double(memoriaAntes) / 1024, double(memoria) / 1024);
+        // Of which the one pass of the query that orders and counts the listing.
+        const FiltrosListagem todos = janela.filtros();
+        const double ordem = medir(3, [&] { Listagem::ordenar(*p.bd.BDFunerária, todos); });
+        std::fprintf(stderr, "(a ordem e as contagens: %.0f ms)\n", ordem);
         dataX->setDate(antes);
         janela.findChild<QAbstractButton *>(QStringLiteral("Ordenação(3)"))->click();
         janela.findChild<QAbstractButton *>(QStringLiteral("ComTotais"))->click();
