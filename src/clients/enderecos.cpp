@@ -118,6 +118,13 @@ QVariantMap EntradaEndereco::mapa(int tipo) const
             {QStringLiteral("Distrito"), NomeDistritoEndereco(codigo)}};
 }
 
+EntradaEndereco EntradaEndereco::deMapa(const QVariantMap &m)
+{
+    auto t = [&](const char *campo) { return m.value(QString::fromUtf8(campo)).toString(); };
+    return {t("Código"), t("Nome"),  t("Morada"),   t("Localidade"), t("CPostal"), t("NIF"),     t("BICC"),
+            t("SSCA"),   t("Telefone"), t("Fax"), t("móvel"),      t("Email"),   t("Internet")};
+}
+
 namespace LivroEnderecos {
 
 bool existe(Database &bd, int tipo, const QString &codigo)

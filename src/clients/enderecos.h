@@ -51,6 +51,8 @@ struct EntradaEndereco {
     bool vazia() const;
     // Field name of `endereços` -> text, with "tipo" and "Distrito" (NomeDistritoEndereco of the code).
     QVariantMap mapa(int tipo) const;
+    // The texts of such a map (the other keys ignored); a key missing is an empty text.
+    static EntradaEndereco deMapa(const QVariantMap &m);
     bool operator==(const EntradaEndereco &) const = default;
 };
 

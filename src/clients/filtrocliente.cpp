@@ -20,7 +20,6 @@ void FiltroCliente::vigiar(QWidget *caixa) { caixa->installEventFilter(this); }
 
 bool FiltroCliente::eventFilter(QObject *obj, QEvent *ev)
 {
-    auto *w = qobject_cast<QWidget *>(obj);
     if (obj == m_caixas.imagem && ev->type() == QEvent::MouseButtonPress) {
         m_accoes.escolheFoto();
         return true;
@@ -30,14 +29,10 @@ bool FiltroCliente::eventFilter(QObject *obj, QEvent *ev)
 
     switch (ev->type()) {
     case QEvent::FocusIn:
-        if (eValor) {
-            // The amount stays in the form it shows ("1.234,56"), which is also how it is typed.
-            CorEntrada(valor);
-        } else if (obj == m_caixas.observacoes) {
+        // An amount stays in the form it shows ("1.234,56"), which is also how it is typed.
+        if (obj == m_caixas.observacoes) {
             CorEntrada(m_caixas.observacoes);
             m_caixas.observacoes->moveCursor(QTextCursor::End);
-        } else if (w) {
-            CorEntrada(w);
         }
         break;
     case QEvent::FocusOut: {
@@ -49,8 +44,8 @@ bool FiltroCliente::eventFilter(QObject *obj, QEvent *ev)
         } else if (obj == m_caixas.tipoCliente && m_caixas.tipoCliente->text().isEmpty()) {
             m_caixas.tipoCliente->setText(QStringLiteral("Normal"));
         }
-        if (w)
-            CorSaida(w);
+        if (obj == m_caixas.observacoes)
+            CorSaida(m_caixas.observacoes);
         if (obj == m_caixas.codigo && SaidaDoOperador(fe))
             m_accoes.procuraCodigo();
         break;

@@ -1,6 +1,6 @@
 #pragma once
-// The client window's boxes: the focus colours, the amounts typed as they show ("1.234,56") and
-// shown again in the program's one form on leaving, "Normal" back in an emptied client type, the
+// The client window's boxes beyond what the form does for them: the notes' focus colour, the
+// amounts typed as they show ("1.234,56") and shown again in the program's one form on leaving, "Normal" back in an emptied client type, the
 // code look-up on leaving the code, Ctrl+P in the postal list and a click on the photo. The
 // window hands it its boxes and what to run; it owns it and lets it go before its boxes.
 

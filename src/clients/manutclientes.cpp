@@ -3,7 +3,7 @@
 #include "clients/filtrocliente.h"
 #include "clients/proccliente.h"
 #include "core/avisos.h"
-#include "core/controlos.h"
+#include "core/formulario.h"
 #include "core/base.h"
 #include "core/basesdados.h"
 #include "core/dinheiro.h"
@@ -63,14 +63,32 @@ Database &bdComum()
     return *bd;
 }
 
-void porTexto(QLineEdit *e, const QString &texto)
-{
-    PoeTexto(e, texto);
-}
+// The record's fields by the control that shows them: texts, and pick lists by position.
+const std::pair<const char *, QString FichaCliente::*> Textos[] = {
+    {"Nome", &FichaCliente::nome},           {"Morada", &FichaCliente::morada},
+    {"Localidade", &FichaCliente::localidade}, {"Contacto", &FichaCliente::contacto},
+    {"Telefone", &FichaCliente::telefone},   {"Telefax", &FichaCliente::telefax},
+    {"Telemóvel", &FichaCliente::telemovel}, {"Email", &FichaCliente::email},
+    {"Internet", &FichaCliente::internet},   {"DescGeral", &FichaCliente::descGeral},
+    {"TotDébito", &FichaCliente::totDebito}, {"LimCrédito", &FichaCliente::limCredito},
+    {"NConta", &FichaCliente::nconta},       {"NContrib", &FichaCliente::ncontrib},
+    {"TipoCliente", &FichaCliente::tipoCliente}, {"Identificação", &FichaCliente::identificacao},
+};
+const std::pair<const char *, int FichaCliente::*> Posicoes[] = {
+    {"TipoPreço", &FichaCliente::tipoPreco}, {"Condições", &FichaCliente::condicoes},
+    {"Pagamento", &FichaCliente::pagamento}, {"Moeda", &FichaCliente::moeda},
+    {"País", &FichaCliente::pais},
+};
+const std::pair<const char *, QString LigacaoFuneral::*> TextosFuneral[] = {
+    {"Fune_Nome", &LigacaoFuneral::nome},
+    {"Fune_Local", &LigacaoFuneral::local},
+    {"Fune_Cemitério", &LigacaoFuneral::cemiterio},
+    {"Fune_Código", &LigacaoFuneral::codigo},
+};
 
-void seleccionar(QComboBox *c, int posicao)
+QString nomeDe(const char *controlo)
 {
-    c->setCurrentIndex(posicao >= 0 && posicao < c->count() ? posicao : -1);
+    return QString::fromUtf8(controlo);
 }
 
 qint64 itemEscolhido(const QComboBox *c)
@@ -205,25 +223,22 @@ void ManutClientes::novoClienteCom(const QVariantMap &campos)
     trazerParaFrente();
     Novo();
     marcarNovo(true);
-    porTexto(m_codigo, campos.value(QStringLiteral("Código")).toString());
+    m_form->escrever(QStringLiteral("Código"), campos.value(QStringLiteral("Código")).toString());
     // Leaving the code runs its own look-up, which finds the new code absent.
     m_nome->setFocus(Qt::OtherFocusReason);
     marcarNovo(true);
-    const auto texto = [&](const char *campo) { return campos.value(QString::fromUtf8(campo)).toString(); };
-    porTexto(m_nome, texto("Nome"));
-    porTexto(m_morada, texto("Morada"));
-    porTexto(m_localidade, texto("Localidade"));
-    seleccionarPostal(0, texto("CPostal"));
-    porTexto(m_ncontrib, texto("NContrib"));
-    porTexto(m_funeNome, texto("Fune_Nome"));
+    for (const char *nome : {"Nome", "Morada", "Localidade", "NContrib"})
+        m_form->escrever(nomeDe(nome), campos.value(nomeDe(nome)).toString());
+    seleccionarPostal(0, campos.value(QStringLiteral("CPostal")).toString());
+    LigacaoFuneral l;
+    for (const auto &[nome, campo] : TextosFuneral)
+        l.*campo = campos.value(nomeDe(nome)).toString();
     // An unknown date of death is kept as no date, as the paste of a funeral does.
     const QDate obito = campos.value(QStringLiteral("Fune_Data")).toDate();
     const bool conhecida = obito.isValid() && obito != QDate(1800, 1, 1);
-    m_funeData->setDate(conhecida ? obito : dataTrabalho());
-    m_nenhuma->setChecked(!conhecida);
-    porTexto(m_funeLocal, texto("Fune_Local"));
-    porTexto(m_funeCemiterio, texto("Fune_Cemitério"));
-    porTexto(m_funeCodigo, texto("Fune_Código"));
+    l.data = conhecida ? obito : dataTrabalho();
+    l.nenhuma = !conhecida;
+    mostrarLigacao(l);
 }
 
 void ManutClientes::trazerParaFrente()
@@ -247,93 +262,59 @@ void ManutClientes::trazerParaFrente()
 FichaCliente ManutClientes::ficha() const
 {
     FichaCliente f;
-    f.codigo = CodigoCliente(m_codigo->text());
-    f.nome = m_nome->text();
-    f.morada = m_morada->text();
-    f.localidade = m_localidade->text();
+    f.codigo = CodigoCliente(m_form->texto(QStringLiteral("Código")));
+    for (const auto &[nome, campo] : Textos)
+        f.*campo = m_form->texto(nomeDe(nome));
+    for (const auto &[nome, campo] : Posicoes)
+        f.*campo = m_form->ler(nomeDe(nome)).toInt();
     f.cpostal = itemEscolhido(m_cpostal);
     // A link the lists do not hold shows blank; left so, it stays the stored link.
     const FichaCliente &mostrada = m_guardado.ficha;
     if (f.cpostal == 0 && m_cpostal->currentIndex() < 0 && m_cpostal->currentText() == m_textoPostalMostrado)
         f.cpostal = mostrada.cpostal;
-    f.contacto = m_contacto->text();
-    f.telefone = m_telefone->text();
-    f.telefax = m_telefax->text();
-    f.telemovel = m_telemovel->text();
-    f.email = m_email->text();
-    f.internet = m_internet->text();
-    f.tipoPreco = m_tipoPreco->currentIndex();
-    f.descGeral = m_descGeral->text();
-    f.condicoes = m_condicoes->currentIndex();
-    f.pagamento = m_pagamento->currentIndex();
-    f.totDebito = m_totDebito->text();
     f.credito = std::max(0, m_credito->checkedId());
-    f.limCredito = m_limCredito->text();
     f.banco = m_banco->currentIndex() < 0 ? mostrada.banco : itemEscolhido(m_banco);
-    f.nconta = m_nconta->text();
-    f.ncontrib = m_ncontrib->text();
-    f.moeda = m_moeda->currentIndex();
-    f.tipoCliente = m_tipoCliente->text();
     f.zona = m_zona->currentIndex() < 0 ? mostrada.zona : itemEscolhido(m_zona);
     f.vendedor = m_vendedor->currentIndex() < 0 ? mostrada.vendedor : itemEscolhido(m_vendedor);
-    f.pais = m_pais->currentIndex();
-    f.observs.ligacao.nome = m_funeNome->text();
+    for (const auto &[nome, campo] : TextosFuneral)
+        f.observs.ligacao.*campo = m_form->texto(nomeDe(nome));
     f.observs.ligacao.data = m_funeData->date();
-    f.observs.ligacao.nenhuma = m_nenhuma->isChecked();
-    f.observs.ligacao.local = m_funeLocal->text();
-    f.observs.ligacao.cemiterio = m_funeCemiterio->text();
-    f.observs.ligacao.codigo = m_funeCodigo->text();
+    f.observs.ligacao.nenhuma = m_form->ler(QStringLiteral("Nenhuma")).toBool();
     f.observs.observacoes = m_observacoes->toPlainText();
-    f.identificacao = m_identificacao->text();
     return f;
 }
 
 void ManutClientes::mostrarFicha(const FichaCliente &f)
 {
-    porTexto(m_codigo, f.codigo);
-    porTexto(m_nome, f.nome);
-    porTexto(m_morada, f.morada);
-    porTexto(m_localidade, f.localidade);
+    m_form->escrever(QStringLiteral("Código"), f.codigo);
+    for (const auto &[nome, campo] : Textos)
+        m_form->escrever(nomeDe(nome), f.*campo);
+    for (const auto &[nome, campo] : Posicoes)
+        m_form->escrever(nomeDe(nome), f.*campo);
     seleccionarPostal(f.cpostal, {});
-    porTexto(m_contacto, f.contacto);
-    porTexto(m_telefone, f.telefone);
-    porTexto(m_telefax, f.telefax);
-    porTexto(m_telemovel, f.telemovel);
-    porTexto(m_email, f.email);
-    porTexto(m_internet, f.internet);
-    seleccionar(m_tipoPreco, f.tipoPreco);
-    porTexto(m_descGeral, f.descGeral);
-    seleccionar(m_condicoes, f.condicoes);
-    seleccionar(m_pagamento, f.pagamento);
-    porTexto(m_totDebito, f.totDebito);
     m_credito->setExclusive(false);
     for (QAbstractButton *b : m_credito->buttons())
         b->setChecked(m_credito->id(b) == f.credito);
     m_credito->setExclusive(true);
     actualizaLimite();
-    porTexto(m_limCredito, f.limCredito);
-    SeleccionaItemData(m_banco, f.banco);
-    if (f.banco == 0)
-        m_banco->setCurrentIndex(-1);
-    porTexto(m_nconta, f.nconta);
-    porTexto(m_ncontrib, f.ncontrib);
-    seleccionar(m_moeda, f.moeda);
-    porTexto(m_tipoCliente, f.tipoCliente);
-    SeleccionaItemData(m_zona, f.zona);
-    if (f.zona == 0)
-        m_zona->setCurrentIndex(-1);
-    SeleccionaItemData(m_vendedor, f.vendedor);
-    if (f.vendedor == 0)
-        m_vendedor->setCurrentIndex(-1);
-    seleccionar(m_pais, f.pais);
-    porTexto(m_funeNome, f.observs.ligacao.nome);
-    m_funeData->setDate(f.observs.ligacao.data.isValid() ? f.observs.ligacao.data : dataTrabalho());
-    m_nenhuma->setChecked(f.observs.ligacao.nenhuma);
-    porTexto(m_funeLocal, f.observs.ligacao.local);
-    porTexto(m_funeCemiterio, f.observs.ligacao.cemiterio);
-    porTexto(m_funeCodigo, f.observs.ligacao.codigo);
+    for (const auto &[lista, item] : {std::pair{m_banco, f.banco}, {m_zona, f.zona}, {m_vendedor, f.vendedor}}) {
+        SeleccionaItemData(lista, item);
+        if (item == 0)
+            lista->setCurrentIndex(-1);
+    }
+    LigacaoFuneral l = f.observs.ligacao;
+    if (!l.data.isValid())
+        l.data = dataTrabalho();
+    mostrarLigacao(l);
     m_observacoes->setPlainText(f.observs.observacoes);
-    porTexto(m_identificacao, f.identificacao);
+}
+
+void ManutClientes::mostrarLigacao(const LigacaoFuneral &l)
+{
+    for (const auto &[nome, campo] : TextosFuneral)
+        m_form->escrever(nomeDe(nome), l.*campo);
+    m_funeData->setDate(l.data);
+    m_form->escrever(QStringLiteral("Nenhuma"), l.nenhuma);
 }
 
 void ManutClientes::seleccionarPostal(qint64 item, const QString &texto)
@@ -354,10 +335,7 @@ void ManutClientes::actualizaLimite()
 void ManutClientes::mostrarFoto(const QImage &img)
 {
     m_foto = img;
-    if (img.isNull())
-        m_imagem->clear();
-    else
-        m_imagem->setPixmap(QPixmap::fromImage(img));
+    m_form->escrever(QStringLiteral("Image1"), img);
 }
 
 void ManutClientes::lerFotoCliente(const QString &codigo)
@@ -448,29 +426,21 @@ void ManutClientes::FichPosic(int n)
 
 void ManutClientes::Novo()
 {
-    for (QLineEdit *e : {m_codigo, m_nome, m_morada, m_localidade, m_contacto, m_telefone, m_telefax, m_telemovel,
-                         m_email, m_internet, m_nconta, m_ncontrib, m_identificacao, m_funeCodigo, m_funeNome,
-                         m_funeLocal, m_funeCemiterio})
-        porTexto(e, {});
+    // The birthday box is not part of the record: it keeps what was typed.
+    const QString aniversario = m_form->texto(QStringLiteral("DataAniversário"));
+    m_form->limpar();
+    m_form->escrever(QStringLiteral("DataAniversário"), aniversario);
     seleccionarPostal(0, {});
-    m_tipoPreco->setCurrentIndex(0);
-    m_descGeral->setText(formataValorCliente(0));
-    m_totDebito->setText(formataValorCliente(0));
-    m_limCredito->setText(formataValorCliente(0));
+    for (QLineEdit *valor : {m_descGeral, m_totDebito, m_limCredito})
+        valor->setText(formataValorCliente(0));
     m_credito->button(1)->setChecked(true);
     actualizaLimite();
-    m_banco->setCurrentIndex(-1);
     m_tipoCliente->setText(QStringLiteral("Normal"));
-    m_zona->setCurrentIndex(-1);
     m_dataCriacao->setText(dataTrabalho().toString(QStringLiteral("dd-MM-yyyy")));
-    m_vendedor->setCurrentIndex(-1);
     m_observacoes->clear();
     m_funeData->setDate(dataTrabalho());
-    m_nenhuma->setChecked(false);
-    m_condicoes->setCurrentIndex(0);
-    m_pagamento->setCurrentIndex(0);
-    m_moeda->setCurrentIndex(0);
-    m_pais->setCurrentIndex(0);
+    for (const char *lista : {"TipoPreço", "Condições", "Pagamento", "Moeda", "País"})
+        m_form->escrever(nomeDe(lista), 0);
     mostrarFoto({});
     m_guardado = {};
     m_textoPostalMostrado = m_cpostal->currentText();
@@ -528,7 +498,7 @@ void ManutClientes::Gravar()
         }
         itemPostal = m_guardado.ficha.cpostal;
         f.codigo = m_guardado.ficha.codigo;
-        porTexto(m_codigo, f.codigo);
+        m_form->escrever(QStringLiteral("Código"), f.codigo);
     } catch (const DbError &e) {
         if (!AvisaSeBloqueado(e.numero()))
             dialogs().mensagem(QStringLiteral("Erro Nº %1\nModulo: ManutClientes\nRotina: Bot_grava").arg(e.numero()),

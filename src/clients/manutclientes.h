@@ -25,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class FiltroCliente;
+class Formulario;
 
 class ManutClientes : public QWidget, public JanelaClientes {
     Q_OBJECT
@@ -69,10 +70,14 @@ private:
     static const QString LegendaCodigo; // the code panel's caption when the code is on file
     std::unique_ptr<FiltroCliente> m_filtro; // the boxes' colours, keys and look-ups (clients/filtrocliente.h)
     void montar();
+    // A control of the table by its name (a name it lacks throws); a pick list gets its entries.
+    QWidget *caixa(const char *nome) const;
+    QComboBox *lista(const char *nome, const QStringList &entradas = {}) const;
     void carregar();
     void carregarListas();
     bool listasTem(const FichaCliente &f) const;
     void actualizaContadores();
+    void mostrarLigacao(const LigacaoFuneral &l); // the funeral tab's boxes
     void mostrarFoto(const QImage &img);
     void lerFotoCliente(const QString &codigo);
     bool gravarFoto(const QString &codigo);
@@ -89,47 +94,28 @@ private:
     ClienteGuardado m_guardado;   // the stored client shown; not read for a new one
     QString m_textoPostalMostrado; // what the postal box showed with it
 
+    Formulario *m_form = nullptr; // the client's boxes, built from its table of fields
     QGroupBox *m_painelCodigo = nullptr; // Painel(1)
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_nome = nullptr;
     QToolButton *m_cartao = nullptr;
     QLabel *m_ultimo = nullptr;
     QLabel *m_totClientes = nullptr;
-    QLineEdit *m_morada = nullptr;
-    QLineEdit *m_localidade = nullptr;
     QComboBox *m_cpostal = nullptr;
-    QLineEdit *m_contacto = nullptr;
-    QLineEdit *m_telefone = nullptr;
-    QLineEdit *m_telefax = nullptr;
-    QLineEdit *m_telemovel = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLineEdit *m_internet = nullptr;
     QLabel *m_imagem = nullptr;
     QPushButton *m_gravar = nullptr;
     QTabWidget *m_dados = nullptr;
-    QComboBox *m_tipoPreco = nullptr;
     QLineEdit *m_descGeral = nullptr;
     QLineEdit *m_totDebito = nullptr;
-    QComboBox *m_condicoes = nullptr;
-    QComboBox *m_pagamento = nullptr;
     QButtonGroup *m_credito = nullptr;
     QLineEdit *m_limCredito = nullptr;
     QComboBox *m_banco = nullptr;
-    QLineEdit *m_nconta = nullptr;
-    QLineEdit *m_ncontrib = nullptr;
-    QComboBox *m_moeda = nullptr;
     QComboBox *m_pais = nullptr;
-    QLineEdit *m_identificacao = nullptr;
     QLineEdit *m_tipoCliente = nullptr;
     QComboBox *m_zona = nullptr;
     QComboBox *m_vendedor = nullptr;
     QPlainTextEdit *m_observacoes = nullptr;
-    QLineEdit *m_dataAniversario = nullptr;
     QLineEdit *m_dataCriacao = nullptr;
     QLineEdit *m_funeCodigo = nullptr;
-    QLineEdit *m_funeNome = nullptr;
     QDateEdit *m_funeData = nullptr;
-    QCheckBox *m_nenhuma = nullptr;
-    QLineEdit *m_funeLocal = nullptr;
-    QLineEdit *m_funeCemiterio = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "clients/proccliente.h"
 #include "core/avisos.h"
-#include "core/controlos.h"
+#include "core/formulario.h"
 #include "core/base.h"
 #include "core/basesdados.h"
 #include "core/dinheiro.h"
@@ -105,10 +105,9 @@ void ManutClientes::CartaoCC(bool apenasFoto)
         return;
     }
     if (!apenasFoto) {
-        PoeTexto(m_nome, nome);
-        PoeTexto(m_ncontrib, nif);
-        PoeTexto(m_morada, morada);
-        PoeTexto(m_localidade, localidade);
+        for (const auto &[caixa, texto] : {std::pair{"Nome", nome}, {"NContrib", nif}, {"Morada", morada},
+                                           {"Localidade", localidade}})
+            m_form->escrever(QString::fromUtf8(caixa), texto);
         seleccionarPostal(0, postal);
     }
     if (foto.isNull()) {
@@ -123,12 +122,7 @@ void ManutClientes::CartaoCC(bool apenasFoto)
 void ManutClientes::Colar()
 {
     const LigacaoFuneral l = lerDadosFuneral(QApplication::clipboard()->text(), dataTrabalho());
-    m_funeNome->setText(l.nome);
-    m_funeData->setDate(l.data);
-    m_nenhuma->setChecked(l.nenhuma); // an unknown date of death is stored as no date, not as a made-up one
-    m_funeLocal->setText(l.local);
-    m_funeCemiterio->setText(l.cemiterio);
-    m_funeCodigo->setText(l.codigo);
+    mostrarLigacao(l); // an unknown date of death is stored as no date, not as a made-up one
 }
 
 void ManutClientes::BotFune()

@@ -5,7 +5,7 @@
 #include "clients/filtrocliente.h"
 #include "clients/proccliente.h"
 #include "core/avisos.h"
-#include "core/controlos.h"
+#include "core/formulario.h"
 #include "core/base.h"
 #include "core/basesdados.h"
 #include "core/dinheiro.h"
@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -52,20 +53,66 @@
 
 namespace {
 
-QLineEdit *caixa(QWidget *pai, const char *nome, int limite = 0)
-{
-    return CriaCaixa(pai, QString::fromUtf8(nome), limite);
-}
+using E = EspecieControlo;
 
-QComboBox *lista(QWidget *pai, const char *nome, const QStringList &entradas = {})
-{
-    return CriaLista(pai, QString::fromUtf8(nome), false, entradas);
-}
+// The client's boxes, in the order they are laid out. The address, the conditions, the fiscal
+// data and the funeral's code and name take the focus colours; the lists of the lookup table
+// (postal code, bank, zone, salesperson) are filled by the window with each entry's Item.
+const CampoFormulario Campos[] = {
+    {.controlo = "Código", .especie = E::Texto, .limite = 13},
+    {.controlo = "Nome", .especie = E::Texto, .limite = 40},
+    {.controlo = "Morada", .especie = E::Texto, .limite = 45},
+    {.controlo = "Localidade", .especie = E::Texto, .limite = 45},
+    {.controlo = "CPostal", .especie = E::Lista},
+    {.controlo = "Contacto", .especie = E::Texto, .limite = 45},
+    {.controlo = "Telefone", .especie = E::Texto, .limite = 12},
+    {.controlo = "Telefax", .especie = E::Texto, .limite = 12},
+    {.controlo = "Telemóvel", .especie = E::Texto, .limite = 12},
+    {.controlo = "Email", .especie = E::Texto, .limite = 40},
+    {.controlo = "Internet", .especie = E::Texto, .limite = 40},
+    {.controlo = "Image1", .especie = E::Foto, .lugar = {.largura = 1650, .altura = 1800}, .coraFoco = false},
+    {.controlo = "TipoPreço", .especie = E::Lista, .editavel = false},
+    {.controlo = "DescGeral", .especie = E::Texto, .limite = 5},
+    {.controlo = "TotDébito", .especie = E::Texto},
+    {.controlo = "Condições", .especie = E::Lista, .editavel = false},
+    {.controlo = "Pagamento", .especie = E::Lista, .editavel = false},
+    {.controlo = "Banco", .especie = E::Lista, .editavel = false},
+    {.controlo = "NConta", .especie = E::Texto, .limite = 25},
+    {.controlo = "LimCrédito", .especie = E::Texto, .limite = 10},
+    {.controlo = "NContrib", .especie = E::Texto, .limite = 15},
+    {.controlo = "Moeda", .especie = E::Lista, .editavel = false},
+    {.controlo = "País", .especie = E::Lista, .coraFoco = false, .editavel = false},
+    {.controlo = "Identificação", .especie = E::Texto},
+    {.controlo = "TipoCliente", .especie = E::Texto},
+    {.controlo = "Zona", .especie = E::Lista, .editavel = false},
+    {.controlo = "Vendedor", .especie = E::Lista, .editavel = false},
+    {.controlo = "DataAniversário", .especie = E::Texto, .coraFoco = false},
+    {.controlo = "DataCriação", .especie = E::Texto, .coraFoco = false},
+    {.controlo = "Fune_Código", .especie = E::Texto},
+    {.controlo = "Fune_Nome", .especie = E::Texto},
+    {.controlo = "Nenhuma", .especie = E::Marca, .legenda = "Nenhuma", .coraFoco = false},
+    {.controlo = "Fune_Local", .especie = E::Texto, .coraFoco = false},
+    {.controlo = "Fune_Cemitério", .especie = E::Texto, .coraFoco = false},
+};
 
 } // namespace
 
+QWidget *ManutClientes::caixa(const char *nome) const
+{
+    return m_form->widget(QString::fromUtf8(nome));
+}
+
+QComboBox *ManutClientes::lista(const char *nome, const QStringList &entradas) const
+{
+    auto *c = m_form->widget<QComboBox>(QString::fromUtf8(nome));
+    c->addItems(entradas);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
 void ManutClientes::montar()
 {
+    m_form = new Formulario(this, Campos);
     auto *fundo = new QVBoxLayout(this);
     fundo->setContentsMargins(6, 6, 6, 6);
     fundo->setSpacing(4);
@@ -75,13 +122,13 @@ void ManutClientes::montar()
     m_painelCodigo = new QGroupBox(LegendaCodigo, this);
     m_painelCodigo->setObjectName(QStringLiteral("Painel(1)"));
     m_painelCodigo->setAutoFillBackground(true);
-    m_codigo = caixa(m_painelCodigo, "Código", 13);
+    m_codigo = m_form->widget<QLineEdit>(QStringLiteral("Código"));
     (new QVBoxLayout(m_painelCodigo))->addWidget(m_codigo);
     topo->addWidget(m_painelCodigo, 1);
 
     auto *painelNome = new QGroupBox(QStringLiteral("Nome"), this);
     painelNome->setObjectName(QStringLiteral("Painel(2)"));
-    m_nome = caixa(painelNome, "Nome", 40);
+    m_nome = m_form->widget<QLineEdit>(QStringLiteral("Nome"));
     m_cartao = new QToolButton(painelNome);
     m_cartao->setObjectName(QStringLiteral("CartãoCC"));
     m_cartao->setText(QStringLiteral("CC"));
@@ -113,23 +160,17 @@ void ManutClientes::montar()
     // Address and photo.
     auto *meio = new QHBoxLayout;
     auto *moradas = new QGridLayout;
-    m_morada = caixa(this, "Morada", 45);
-    m_localidade = caixa(this, "Localidade", 45);
-    m_cpostal = new QComboBox(this);
-    m_cpostal->setObjectName(QStringLiteral("CPostal"));
-    m_cpostal->setEditable(true);
-    m_cpostal->setInsertPolicy(QComboBox::NoInsert);
+    m_cpostal = m_form->widget<QComboBox>(QStringLiteral("CPostal"));
+    // The postal entry completes as typed, whatever the letter case.
+    auto *completa = new QCompleter(m_cpostal->model(), m_cpostal);
+    completa->setCaseSensitivity(Qt::CaseInsensitive);
+    completa->setCompletionMode(QCompleter::InlineCompletion);
+    m_cpostal->setCompleter(completa);
     m_cpostal->setToolTip(QStringLiteral("Cursor p/baixo procura por código - CTRL + P Procura por localidade"));
-    m_contacto = caixa(this, "Contacto", 45);
-    m_telefone = caixa(this, "Telefone", 12);
-    m_telefax = caixa(this, "Telefax", 12);
-    m_telemovel = caixa(this, "Telemóvel", 12);
-    m_email = caixa(this, "Email", 40);
-    m_internet = caixa(this, "Internet", 40);
     const std::pair<const char *, QWidget *> linhas[] = {
-        {"Morada: ", m_morada},       {"Localidade: ", m_localidade}, {"C.P.: ", m_cpostal},
-        {"   Contacto: ", m_contacto}, {"Telefone: ", m_telefone},     {"   Telefax: ", m_telefax},
-        {"   Telemóvel: ", m_telemovel}, {"E-Mail: ", m_email},        {"   Internet: ", m_internet}};
+        {"Morada: ", caixa("Morada")},       {"Localidade: ", caixa("Localidade")}, {"C.P.: ", m_cpostal},
+        {"   Contacto: ", caixa("Contacto")}, {"Telefone: ", caixa("Telefone")},     {"   Telefax: ", caixa("Telefax")},
+        {"   Telemóvel: ", caixa("Telemóvel")}, {"E-Mail: ", caixa("Email")},        {"   Internet: ", caixa("Internet")}};
     int r = 0;
     for (const auto &[legenda, w] : linhas) {
         moradas->addWidget(new QLabel(QString::fromUtf8(legenda), this), r / 2, (r % 2) * 2);
@@ -147,12 +188,7 @@ void ManutClientes::montar()
     auto *dicaFoto = new QLabel(QStringLiteral("CLIQUE AQUI PARA CARREGAR A FOTO DO CLIENTE"), this);
     dicaFoto->setWordWrap(true);
     dicaFoto->setAlignment(Qt::AlignCenter);
-    m_imagem = new QLabel(this);
-    m_imagem->setObjectName(QStringLiteral("Image1"));
-    m_imagem->setFrameShape(QFrame::Box);
-    m_imagem->setScaledContents(true);
-    m_imagem->setFixedSize(110, 120);
-    m_imagem->setCursor(Qt::PointingHandCursor);
+    m_imagem = m_form->widget<QLabel>(QStringLiteral("Image1"));
     painelFoto->addWidget(dicaFoto);
     painelFoto->addWidget(m_imagem, 0, Qt::AlignHCenter);
     meio->addLayout(painelFoto, 1);
@@ -164,15 +200,14 @@ void ManutClientes::montar()
 
     auto *tabCondicoes = new QWidget;
     auto *g0 = new QGridLayout(tabCondicoes);
-    m_tipoPreco = lista(tabCondicoes, "TipoPreço", ListasCliente::tiposPreco());
-    m_descGeral = caixa(tabCondicoes, "DescGeral", 5);
+    lista("TipoPreço", ListasCliente::tiposPreco());
+    m_descGeral = m_form->widget<QLineEdit>(QStringLiteral("DescGeral"));
     m_descGeral->setText(QStringLiteral("0.00"));
-    m_totDebito = caixa(tabCondicoes, "TotDébito");
+    m_totDebito = m_form->widget<QLineEdit>(QStringLiteral("TotDébito"));
     m_totDebito->setText(QStringLiteral("0.00"));
-    m_condicoes = lista(tabCondicoes, "Condições", ListasCliente::condicoes());
-    m_pagamento = lista(tabCondicoes, "Pagamento", ListasCliente::pagamentos());
-    m_banco = lista(tabCondicoes, "Banco");
-    m_nconta = caixa(tabCondicoes, "NConta", 25);
+    lista("Condições", ListasCliente::condicoes());
+    lista("Pagamento", ListasCliente::pagamentos());
+    m_banco = lista("Banco");
     auto *painelCredito = new QGroupBox(QStringLiteral("Crédito"), tabCondicoes);
     auto *lcr = new QHBoxLayout(painelCredito);
     m_credito = new QButtonGroup(this);
@@ -182,15 +217,15 @@ void ManutClientes::montar()
         m_credito->addButton(b, k);
         lcr->addWidget(b);
     }
-    m_limCredito = caixa(painelCredito, "LimCrédito", 10);
+    m_limCredito = m_form->widget<QLineEdit>(QStringLiteral("LimCrédito"));
     m_limCredito->setText(QStringLiteral("0.00"));
     m_limCredito->setEnabled(false);
     lcr->addWidget(m_limCredito);
     connect(m_credito, &QButtonGroup::idClicked, this, [this] { actualizaLimite(); });
     const std::pair<const char *, QWidget *> campos0[] = {
-        {"Tipo de Preço", m_tipoPreco}, {"Desconto Geral", m_descGeral}, {"Total Débito", m_totDebito},
-        {"Condições", m_condicoes},     {"Pagamento", m_pagamento},      {"Banco", m_banco},
-        {"Nº Conta", m_nconta}};
+        {"Tipo de Preço", caixa("TipoPreço")}, {"Desconto Geral", m_descGeral}, {"Total Débito", m_totDebito},
+        {"Condições", caixa("Condições")},     {"Pagamento", caixa("Pagamento")},      {"Banco", m_banco},
+        {"Nº Conta", caixa("NConta")}};
     r = 0;
     for (const auto &[legenda, w] : campos0) {
         g0->addWidget(new QLabel(QString::fromUtf8(legenda), tabCondicoes), r / 2, (r % 2) * 2);
@@ -205,38 +240,36 @@ void ManutClientes::montar()
     auto *g1 = new QGridLayout(tabDocumentos);
     auto *fiscais = new QGroupBox(QStringLiteral("Dados Fiscais"), tabDocumentos);
     auto *gf = new QGridLayout(fiscais);
-    m_ncontrib = caixa(fiscais, "NContrib", 15);
-    m_moeda = lista(fiscais, "Moeda", ListasCliente::moedas());
-    m_pais = lista(fiscais, "País", ListasCliente::paises());
+    m_pais = lista("País", ListasCliente::paises());
     gf->addWidget(new QLabel(QStringLiteral("Nº Contribuinte"), fiscais), 0, 0);
-    gf->addWidget(m_ncontrib, 0, 1);
+    gf->addWidget(caixa("NContrib"), 0, 1);
     gf->addWidget(new QLabel(QStringLiteral("Moeda"), fiscais), 1, 0);
-    gf->addWidget(m_moeda, 1, 1);
+    gf->addWidget(lista("Moeda", ListasCliente::moedas()), 1, 1);
     gf->addWidget(new QLabel(QStringLiteral("País da Facturação"), fiscais), 2, 0);
     gf->addWidget(m_pais, 2, 1);
-    m_identificacao = caixa(tabDocumentos, "Identificação");
+
     g1->addWidget(fiscais, 0, 0);
     g1->addWidget(new QLabel(QStringLiteral("Cartão Cidadão / BI / nºSS / nº CGA, etc..."), tabDocumentos), 1, 0);
-    g1->addWidget(m_identificacao, 2, 0);
+    g1->addWidget(caixa("Identificação"), 2, 0);
     m_dados->addTab(tabDocumentos, QStringLiteral("Documentos"));
 
     auto *tabDiversos = new QWidget;
     auto *g2 = new QGridLayout(tabDiversos);
-    m_tipoCliente = caixa(tabDiversos, "TipoCliente");
+    m_tipoCliente = m_form->widget<QLineEdit>(QStringLiteral("TipoCliente"));
     m_tipoCliente->setText(QStringLiteral("Normal"));
-    m_zona = lista(tabDiversos, "Zona");
-    m_vendedor = lista(tabDiversos, "Vendedor");
+    m_zona = lista("Zona");
+    m_vendedor = lista("Vendedor");
     m_observacoes = new QPlainTextEdit(tabDiversos);
     m_observacoes->setObjectName(QStringLiteral("Observações"));
     m_observacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_dataAniversario = caixa(tabDiversos, "DataAniversário");
-    m_dataAniversario->setInputMask(QStringLiteral("99-99-9999"));
-    m_dataCriacao = caixa(tabDiversos, "DataCriação");
+    auto *dataAniversario = m_form->widget<QLineEdit>(QStringLiteral("DataAniversário"));
+    dataAniversario->setInputMask(QStringLiteral("99-99-9999"));
+    m_dataCriacao = m_form->widget<QLineEdit>(QStringLiteral("DataCriação"));
     m_dataCriacao->setInputMask(QStringLiteral("99-99-9999"));
     const std::pair<const char *, QWidget *> campos2[] = {{"Tipo Cliente", m_tipoCliente},
                                                           {"Zona", m_zona},
                                                           {"Vendedor", m_vendedor},
-                                                          {"Data Aniversário", m_dataAniversario},
+                                                          {"Data Aniversário", dataAniversario},
                                                           {"Data de Criação", m_dataCriacao}};
     r = 0;
     for (const auto &[legenda, w] : campos2) {
@@ -250,33 +283,30 @@ void ManutClientes::montar()
 
     auto *tabFuneral = new QWidget;
     auto *g3 = new QGridLayout(tabFuneral);
-    m_funeCodigo = caixa(tabFuneral, "Fune_Código");
+    m_funeCodigo = m_form->widget<QLineEdit>(QStringLiteral("Fune_Código"));
     auto *botFune = new QPushButton(QStringLiteral("Módulo de Funerárias"), tabFuneral);
     botFune->setObjectName(QStringLiteral("Bot_Fune"));
     auto *colar = new QPushButton(QStringLiteral("&Colar"), tabFuneral);
     colar->setObjectName(QStringLiteral("Colar"));
-    m_funeNome = caixa(tabFuneral, "Fune_Nome");
+
     m_funeData = new QDateEdit(tabFuneral);
     m_funeData->setObjectName(QStringLiteral("Fune_Data"));
     m_funeData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     m_funeData->setCalendarPopup(true);
-    m_nenhuma = new QCheckBox(QStringLiteral("Nenhuma"), tabFuneral);
-    m_nenhuma->setObjectName(QStringLiteral("Nenhuma"));
-    m_funeLocal = caixa(tabFuneral, "Fune_Local");
-    m_funeCemiterio = caixa(tabFuneral, "Fune_Cemitério");
+
     g3->addWidget(new QLabel(QStringLiteral("Código no módulo de Funerárias:"), tabFuneral), 0, 0);
     g3->addWidget(m_funeCodigo, 0, 1);
     g3->addWidget(botFune, 0, 2);
     g3->addWidget(colar, 0, 3);
     g3->addWidget(new QLabel(QStringLiteral("Nome:"), tabFuneral), 1, 0);
-    g3->addWidget(m_funeNome, 1, 1, 1, 3);
+    g3->addWidget(caixa("Fune_Nome"), 1, 1, 1, 3);
     g3->addWidget(new QLabel(QStringLiteral("Data óbito:"), tabFuneral), 2, 0);
     g3->addWidget(m_funeData, 2, 1);
-    g3->addWidget(m_nenhuma, 2, 2);
+    g3->addWidget(caixa("Nenhuma"), 2, 2);
     g3->addWidget(new QLabel(QStringLiteral("Local:"), tabFuneral), 3, 0);
-    g3->addWidget(m_funeLocal, 3, 1, 1, 3);
+    g3->addWidget(caixa("Fune_Local"), 3, 1, 1, 3);
     g3->addWidget(new QLabel(QStringLiteral("Cemitério:"), tabFuneral), 4, 0);
-    g3->addWidget(m_funeCemiterio, 4, 1, 1, 3);
+    g3->addWidget(caixa("Fune_Cemitério"), 4, 1, 1, 3);
     m_dados->addTab(tabFuneral, QStringLiteral("Dados do funeral"));
     connect(botFune, &QPushButton::clicked, this, &ManutClientes::BotFune);
     connect(colar, &QPushButton::clicked, this, &ManutClientes::Colar);
@@ -320,15 +350,24 @@ void ManutClientes::montar()
     }
     fundo->addLayout(baixo);
 
-    // Focus colouring, key filters, the look-up of the code and the photo's click.
+    // Key filters, the amounts' form, the look-up of the code and the photo's click; the form
+    // gives the focus colours.
     m_filtro = std::make_unique<FiltroCliente>(
         FiltroCliente::Caixas{m_codigo, m_tipoCliente, m_cpostal, m_observacoes, m_imagem,
                               {m_descGeral, m_limCredito, m_totDebito}},
         FiltroCliente::Accoes{[this] { ProcuraCodigo(); }, [this] { procuraPostal(); }, [this] { EscolheFoto(); }});
-    QWidget *coloridos[] = {m_codigo, m_nome, m_morada, m_localidade, m_cpostal, m_contacto, m_telefone, m_telefax,
-                            m_telemovel, m_email, m_internet, m_tipoPreco, m_descGeral, m_totDebito, m_condicoes,
-                            m_pagamento, m_limCredito, m_banco, m_nconta, m_ncontrib, m_moeda, m_tipoCliente, m_zona,
-                            m_vendedor, m_observacoes, m_identificacao, m_funeNome, m_funeCodigo};
-    for (QWidget *w : coloridos)
+    for (QWidget *w : std::initializer_list<QWidget *>{m_codigo, m_cpostal, m_descGeral, m_totDebito, m_limCredito,
+                                                       m_tipoCliente, m_observacoes})
         m_filtro->vigiar(w);
+
+    // Tab goes through the boxes as they are laid out, the tabs' pages in their order.
+    QWidget *ordem[] = {m_codigo, m_nome, m_cartao, caixa("Morada"), caixa("Localidade"), m_cpostal, caixa("Contacto"),
+                        caixa("Telefone"), caixa("Telefax"), caixa("Telemóvel"), caixa("Email"), caixa("Internet"),
+                        caixa("TipoPreço"), m_descGeral, m_totDebito, caixa("Condições"), caixa("Pagamento"), m_banco,
+                        caixa("NConta"), m_credito->button(1), m_credito->button(2), m_credito->button(3), m_limCredito,
+                        caixa("NContrib"), caixa("Moeda"), m_pais, caixa("Identificação"), m_tipoCliente, m_zona,
+                        m_vendedor, m_observacoes, dataAniversario, m_dataCriacao, m_funeCodigo, botFune, colar,
+                        caixa("Fune_Nome"), m_funeData, caixa("Nenhuma"), caixa("Fune_Local"), caixa("Fune_Cemitério")};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }

@@ -2,8 +2,8 @@
 
 #include "core/avisos.h"
 #include "core/base.h"
-#include "core/controlos.h"
 #include "core/basesdados.h"
+#include "core/formulario.h"
 #include "core/janelas.h"
 #include "core/listastabelas.h"
 #include "core/modulogeral.h"
@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,6 +51,25 @@ Database *bdEnderecos()
     return programa().bd.BDEndereços.get();
 }
 
+// The entry's boxes, by the columns of `endereços`, in tab order. NIF, BICC and SSCA take no
+// focus colour.
+constexpr LugarTwips Linha{.altura = 285};
+const CampoFormulario Campos[] = {
+    {.controlo = "Código", .especie = EspecieControlo::Texto, .coluna = "Código", .limite = 13, .lugar = Linha},
+    {.controlo = "Nome", .especie = EspecieControlo::Texto, .coluna = "Nome", .limite = 40, .lugar = Linha},
+    {.controlo = "Morada", .especie = EspecieControlo::Texto, .coluna = "Morada", .limite = 45, .lugar = Linha},
+    {.controlo = "Localidade", .especie = EspecieControlo::Texto, .coluna = "Localidade", .limite = 45, .lugar = Linha},
+    {.controlo = "CPostal", .especie = EspecieControlo::Lista, .coluna = "CPostal", .lugar = Linha},
+    {.controlo = "NIF", .especie = EspecieControlo::Texto, .coluna = "NIF", .limite = 45, .lugar = Linha, .coraFoco = false},
+    {.controlo = "BICC", .especie = EspecieControlo::Texto, .coluna = "BICC", .limite = 45, .lugar = Linha, .coraFoco = false},
+    {.controlo = "SSCA", .especie = EspecieControlo::Texto, .coluna = "SSCA", .limite = 45, .lugar = Linha, .coraFoco = false},
+    {.controlo = "Telefone", .especie = EspecieControlo::Texto, .coluna = "Telefone", .limite = 12, .lugar = Linha},
+    {.controlo = "Telefax", .especie = EspecieControlo::Texto, .coluna = "Fax", .limite = 12, .lugar = Linha},
+    {.controlo = "Telemóvel", .especie = EspecieControlo::Texto, .coluna = "móvel", .limite = 12, .lugar = Linha},
+    {.controlo = "Email", .especie = EspecieControlo::Texto, .coluna = "Email", .limite = 40, .lugar = Linha},
+    {.controlo = "Internet", .especie = EspecieControlo::Texto, .coluna = "Internet", .limite = 40, .lugar = Linha},
+};
+
 } // namespace
 
 ManutEnderecos::ManutEnderecos(QWidget *parent) : QWidget(parent)
@@ -71,13 +90,6 @@ ManutEnderecos::~ManutEnderecos()
 
 // ---- Building ---------------------------------------------------------------------------
 
-QLineEdit *ManutEnderecos::caixa(const QString &nome, int maximo)
-{
-    QLineEdit *e = CriaCaixa(this, nome, maximo);
-    e->setFixedHeight(AlturaCaixa);
-    return e;
-}
-
 void ManutEnderecos::montar()
 {
     m_tipo = new QListWidget(this);
@@ -90,30 +102,19 @@ void ManutEnderecos::montar()
             seleccionarTipo(linha);
     });
 
-    m_codigo = caixa(QStringLiteral("Código"), 13);
-    m_nome = caixa(QStringLiteral("Nome"), 40);
-    m_morada = caixa(QStringLiteral("Morada"), 45);
-    m_localidade = caixa(QStringLiteral("Localidade"), 45);
-    m_cpostal = new QComboBox(this);
-    m_cpostal->setObjectName(QStringLiteral("CPostal"));
-    m_cpostal->setEditable(true);
-    m_cpostal->setInsertPolicy(QComboBox::NoInsert);
-    m_cpostal->setFixedHeight(AlturaCaixa);
+    m_form = new Formulario(this, Campos);
+    m_form->aoSair(QStringLiteral("Código"), [this] { procurarCodigo(); });
+    m_codigo = m_form->widget<QLineEdit>(QStringLiteral("Código"));
+    m_nome = m_form->widget<QLineEdit>(QStringLiteral("Nome"));
+    m_cpostal = m_form->widget<QComboBox>(QStringLiteral("CPostal"));
+    // The postal entry completes as typed, whatever the letter case.
+    auto *completa = new QCompleter(m_cpostal->model(), m_cpostal);
+    completa->setCaseSensitivity(Qt::CaseInsensitive);
+    completa->setCompletionMode(QCompleter::InlineCompletion);
+    m_cpostal->setCompleter(completa);
     m_cpostal->setEditText(QStringLiteral("CPostal"));
     m_cpostal->setToolTip(QStringLiteral("Cursor p/baixo procura por código - CTRL + P Procura por localidade"));
-    m_nif = caixa(QStringLiteral("NIF"), 45);
-    m_bicc = caixa(QStringLiteral("BICC"), 45);
-    m_ssca = caixa(QStringLiteral("SSCA"), 45);
-    m_telefone = caixa(QStringLiteral("Telefone"), 12);
-    m_telefax = caixa(QStringLiteral("Telefax"), 12);
-    m_telemovel = caixa(QStringLiteral("Telemóvel"), 12);
-    m_email = caixa(QStringLiteral("Email"), 40);
-    m_internet = caixa(QStringLiteral("Internet"), 40);
-
-    // NIF, BICC and SSCA take no focus colour.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_codigo, m_nome, m_morada, m_localidade, m_cpostal, m_telefone,
-                                                       m_telefax, m_telemovel, m_email, m_internet})
-        w->installEventFilter(this);
+    m_cpostal->installEventFilter(this); // Ctrl+P
     m_cpostal->lineEdit()->installEventFilter(this);
 
     auto botao = [this](const QString &nome, const QString &legenda) {
@@ -140,20 +141,21 @@ void ManutEnderecos::montar()
         ++linha;
     };
     formulario->addWidget(dados, linha++, 0, 1, 3);
-    junta(QStringLiteral("Código"), m_codigo, 1);
-    junta(QStringLiteral("Nome "), m_nome);
+    auto caixa = [this](const char *nome) { return m_form->widget(QString::fromUtf8(nome)); };
+    junta(QStringLiteral("Código"), caixa("Código"), 1);
+    junta(QStringLiteral("Nome "), caixa("Nome"));
     formulario->addWidget(morada, linha++, 0, 1, 3);
-    junta(QStringLiteral("Morada: "), m_morada);
-    junta(QStringLiteral("Localidade: "), m_localidade);
-    junta(QStringLiteral("C.P.: "), m_cpostal);
-    junta(QStringLiteral("Contribuinte: "), m_nif);
-    junta(QStringLiteral("BI/CC: "), m_bicc);
-    junta(QStringLiteral("ISS/CGA: "), m_ssca);
-    junta(QStringLiteral("Telefone: "), m_telefone, 1);
-    junta(QStringLiteral("   Telefax: "), m_telefax, 1);
-    junta(QStringLiteral("   Telemóvel: "), m_telemovel, 1);
-    junta(QStringLiteral("E-Mail: "), m_email);
-    junta(QStringLiteral("   Internet: "), m_internet);
+    junta(QStringLiteral("Morada: "), caixa("Morada"));
+    junta(QStringLiteral("Localidade: "), caixa("Localidade"));
+    junta(QStringLiteral("C.P.: "), caixa("CPostal"));
+    junta(QStringLiteral("Contribuinte: "), caixa("NIF"));
+    junta(QStringLiteral("BI/CC: "), caixa("BICC"));
+    junta(QStringLiteral("ISS/CGA: "), caixa("SSCA"));
+    junta(QStringLiteral("Telefone: "), caixa("Telefone"), 1);
+    junta(QStringLiteral("   Telefax: "), caixa("Telefax"), 1);
+    junta(QStringLiteral("   Telemóvel: "), caixa("Telemóvel"), 1);
+    junta(QStringLiteral("E-Mail: "), caixa("Email"));
+    junta(QStringLiteral("   Internet: "), caixa("Internet"));
 
     auto *navegacao = new QHBoxLayout;
     const QStyle::StandardPixmap setas[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
@@ -271,25 +273,12 @@ int ManutEnderecos::tipoActual() const
 
 void ManutEnderecos::mostrar(const EntradaEndereco &e)
 {
-    m_codigo->setText(e.codigo);
-    m_nome->setText(e.nome);
-    m_morada->setText(e.morada);
-    m_localidade->setText(e.localidade);
+    m_form->escreverColunas(e.mapa(m_tipoActual));
     // An entry stored with the item number of its postal entry shows that entry's text.
     bool numero = false;
     const qint64 item = e.cpostal.trimmed().toLongLong(&numero);
-    const int indice = numero ? m_cpostal->findData(item) : -1;
-    m_cpostal->setCurrentIndex(indice);
-    if (indice < 0)
-        m_cpostal->setEditText(e.cpostal);
-    m_nif->setText(e.nif);
-    m_bicc->setText(e.bicc);
-    m_ssca->setText(e.ssca);
-    m_telefone->setText(e.telefone);
-    m_telefax->setText(e.fax);
-    m_telemovel->setText(e.movel);
-    m_email->setText(e.email);
-    m_internet->setText(e.internet);
+    if (const int indice = numero ? m_cpostal->findData(item) : -1; indice >= 0)
+        m_cpostal->setCurrentIndex(indice);
 }
 
 void ManutEnderecos::apresentaEndereco()
@@ -312,21 +301,7 @@ void ManutEnderecos::apresentaEndereco()
 
 EntradaEndereco ManutEnderecos::entradaDasCaixas() const
 {
-    EntradaEndereco e;
-    e.codigo = m_codigo->text();
-    e.nome = m_nome->text();
-    e.morada = m_morada->text();
-    e.localidade = m_localidade->text();
-    e.cpostal = m_cpostal->currentText();
-    e.nif = m_nif->text();
-    e.bicc = m_bicc->text();
-    e.ssca = m_ssca->text();
-    e.telefone = m_telefone->text();
-    e.fax = m_telefax->text();
-    e.movel = m_telemovel->text();
-    e.email = m_email->text();
-    e.internet = m_internet->text();
-    return e;
+    return EntradaEndereco::deMapa(m_form->lerColunas());
 }
 
 QVariantMap ManutEnderecos::entradaMostrada() const
@@ -414,12 +389,7 @@ void ManutEnderecos::novo()
 {
     m_lida = {};
     m_codigoLido.clear();
-    for (QLineEdit *c : {m_codigo, m_nome, m_morada, m_localidade})
-        c->clear();
-    m_cpostal->setCurrentIndex(-1);
-    m_cpostal->setEditText(QString());
-    for (QLineEdit *c : {m_nif, m_bicc, m_ssca, m_telefone, m_telefax, m_telemovel, m_email, m_internet})
-        c->clear();
+    m_form->limpar();
     m_codigo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -684,14 +654,7 @@ void ManutEnderecos::minimizar()
 
 bool ManutEnderecos::eventFilter(QObject *o, QEvent *e)
 {
-    QWidget *campo = o == m_cpostal->lineEdit() ? m_cpostal : qobject_cast<QWidget *>(o);
-    if (e->type() == QEvent::FocusIn) {
-        CorEntrada(campo);
-    } else if (e->type() == QEvent::FocusOut) {
-        CorSaida(campo);
-        if (o == m_codigo && SaidaDoOperador(static_cast<QFocusEvent *>(e)))
-            procurarCodigo();
-    } else if (e->type() == QEvent::KeyPress && campo == m_cpostal) {
+    if (e->type() == QEvent::KeyPress && (o == m_cpostal || o == m_cpostal->lineEdit())) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) {
             procurarPostal();

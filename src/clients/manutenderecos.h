@@ -21,6 +21,7 @@
 
 #include <QWidget>
 
+class Formulario;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -80,22 +81,12 @@ private:
     bool garantirCursor();
     void colocar();
     void ajustarMoldura();
-    QLineEdit *caixa(const QString &nome, int maximo);
 
+    Formulario *m_form = nullptr; // the entry's boxes, by the columns of `endereços`
     QListWidget *m_tipo = nullptr;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_nome = nullptr;
-    QLineEdit *m_morada = nullptr;
-    QLineEdit *m_localidade = nullptr;
     QComboBox *m_cpostal = nullptr;
-    QLineEdit *m_nif = nullptr;
-    QLineEdit *m_bicc = nullptr;
-    QLineEdit *m_ssca = nullptr;
-    QLineEdit *m_telefone = nullptr;
-    QLineEdit *m_telefax = nullptr;
-    QLineEdit *m_telemovel = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLineEdit *m_internet = nullptr;
     QTableWidget *m_listagem = nullptr;
     QPushButton *m_importar[2] = {nullptr, nullptr};
     int m_tipoActual = 0;

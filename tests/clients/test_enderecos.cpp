@@ -34,6 +34,15 @@ TEST(NomeDistritoEndereco, firstTwoCharactersOfTheCode)
         EXPECT_EQ(NomeDistritoEndereco(QString::fromUtf8(codigo)), QString::fromUtf8(distrito)) << codigo;
 }
 
+// The window's boxes are read back by the columns of `endereços`: every text keeps its own column.
+TEST(EntradaEndereco, readsBackFromItsColumns_eachTextInItsOwnField)
+{
+    const EntradaEndereco e{"070101", "Junta", "Rua A", "Évora", "7000-001", "501", "BI", "SS",
+                            "266000001", "266000002", "960000003", "a@b.pt", "www.b.pt"};
+    EXPECT_EQ(EntradaEndereco::deMapa(e.mapa(3)), e);
+    EXPECT_TRUE(EntradaEndereco::deMapa({}).vazia());
+}
+
 struct Livro : ::testing::Test {
     PastaPrograma pasta;
     std::unique_ptr<Database> bd = Database::open(pasta.ficheiro(FicheiroBD::Enderecos));
