@@ -1,8 +1,9 @@
-// Times the listings on generated data of an agency with a long history (100,000 processes over
-// 25 years): the default listing of a whole year in the window (query, grid, counts) and the
-// same with subtotals by date of death, printing a listing of 10,000 rows to the built-in PDF
-// printer, and writing and reading grafico.tmp with the chart drawn. Prints one line per
-// figure: name value unit target.
+// Times the listings on generated data of an agency with a long history (BENCH_N processes, 100,000
+// unless set, over 25 years): the default listing of a whole year in the window (query, grid,
+// counts) and the same with subtotals by date of death, a broad listing of every process (the
+// time until its first rows are shown and the memory it leaves the program holding), printing a
+// listing of 10,000 rows to the built-in PDF printer, and writing and reading grafico.tmp with
+// the chart drawn. Prints one line per figure: name value unit target.
 
 #include "core/programa.h"
 #include "listings/ficheirografico.h"
@@ -19,6 +20,8 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPixmap>
 #include <cstdio>
@@ -49,6 +52,38 @@ int main(int argc, char **argv)
     janela.findChild<QAbstractButton *>(QStringLiteral("ComTotais"))->click();
     const double totais = medir(5, [&] { janela.Visualizar(); });
     linha("listagens_ano_totais", totais, "ms", "<= 500 ms");
+
+    // A broad listing: every process, from the first date the window takes. Measured once, so
+    // that the memory figure is that of one listing on screen.
+    {
+        janela.findChild<QAbstractButton *>(QStringLiteral("Ordenação(2)"))->click();
+        janela.findChild<QAbstractButton *>(QStringLiteral("ComTotais"))->click();
+        auto *dataX = janela.findChild<QDateEdit *>(QStringLiteral("DataX"));
+        const QDate antes = dataX->date();
+        dataX->setDate(dataX->minimumDate());
+        const long memoriaAntes = memoriaResidenteKb();
+        QElapsedTimer t;
+        t.start();
+        janela.Visualizar();
+        QApplication::processEvents(); // the grid paints its first rows
+        const double primeiras = double(t.nsecsElapsed()) / 1e6;
+        const auto *grelha = janela.findChild<QAbstractItemView *>(QStringLiteral("Listagem"));
+        if (!grelha->model()->index(0, 0).data().isValid())
+            std::abort();
+        linha("listagens_todos_primeiras", primeiras, "ms", "<= 100 ms");
+        const long memoria = memoriaResidenteKb();
+        linha("listagens_todos_memoria", double(memoria) / 1024, "MB", "<= 150 MB");
+        std::fprintf(stderr, "(%s processos listados; memória antes %.0f MB, depois %.0f MB)\n",
+                     qPrintable(janela.findChild<QLabel *>(QStringLiteral("Nclientes"))->text()),
+                     double(memoriaAntes) / 1024, double(memoria) / 1024);
+        // Of which the one pass of the query that orders and counts the listing.
+        const FiltrosListagem todos = janela.filtros();
+        const double ordem = medir(3, [&] { Listagem::ordenar(*p.bd.BDFunerária, todos); });
+        std::fprintf(stderr, "(a ordem e as contagens: %.0f ms)\n", ordem);
+        dataX->setDate(antes);
+        janela.findChild<QAbstractButton *>(QStringLiteral("Ordenação(3)"))->click();
+        janela.findChild<QAbstractButton *>(QStringLiteral("ComTotais"))->click();
+    }
 
     // A listing of 10,000 rows: from the start of 2008 to the middle of 2010.
     FiltrosListagem f = FiltrosListagem::padrao(QDate(2010, 6, 25));

@@ -1,5 +1,6 @@
 #include "core/configuracoes.h"
 
+#include "core/controlos.h"
 #include "core/dadosconfig.h"
 #include "core/formulario.h"
 #include "core/listastabelas.h"
@@ -194,13 +195,7 @@ void Configuracoes::linhasDeCaixas(QGridLayout *grelha, int linha,
 
 QLabel *Configuracoes::etiquetaBranca(const QString &nome)
 {
-    auto *l = new QLabel(this);
-    l->setObjectName(nome);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
+    QLabel *l = CriaRotuloBranco(this, nome);
     l->setMinimumHeight(22);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;

@@ -277,6 +277,18 @@ QPlainTextEdit *CriaTextoLongo(QWidget *pai, const QString &nome)
     return t;
 }
 
+QLabel *CriaRotuloBranco(QWidget *pai, const QString &nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
 QLabel *CriaFoto(QWidget *pai, const QString &nome)
 {
     auto *l = new QLabel(pai);

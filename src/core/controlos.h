@@ -84,6 +84,8 @@ QDateTimeEdit *CriaDataHora(QWidget *pai, const QString &nome, const QString &fo
 QPlainTextEdit *CriaTextoLongo(QWidget *pai, const QString &nome);
 // A picture box: the picture stretched to the box, a hand cursor for the click that changes it.
 QLabel *CriaFoto(QWidget *pai, const QString &nome);
+// A read-only value shown in a white box with a border.
+QLabel *CriaRotuloBranco(QWidget *pai, const QString &nome);
 
 // ---- Controls ------------------------------------------------------------------------------
 

@@ -55,6 +55,8 @@ AutoAjuste::AutoAjuste(JanelaProcesso *processo, QWidget *janelaProcesso, const 
     setObjectName(QStringLiteral("AutoAjuste"));
     setWindowTitle(Legenda);
     setAttribute(Qt::WA_DeleteOnClose);
+    if (janelaProcesso)
+        connect(janelaProcesso, &QObject::destroyed, this, [this] { m_processo = nullptr; });
     montar();
     QString erro;
     m_fonte = lerImagem(m_caminho, &erro);

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -51,8 +52,10 @@ private:
     void montar();
     void mostrarResultado();
 
+    // The process window may go before this tool's queued deletion runs (both closing at once):
+    // the pointers clear themselves rather than reach a window that is gone.
     JanelaProcesso *m_processo;
-    QWidget *m_janelaProcesso;
+    QPointer<QWidget> m_janelaProcesso;
     QString m_caminho;
     QImage m_fonte;     // the photo as the tool opened it
     QImage m_resultado; // what the result box shows

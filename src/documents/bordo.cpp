@@ -55,6 +55,8 @@ Bordo::Bordo(JanelaProcesso *processo, QWidget *janelaProcesso, const QString &c
 {
     setObjectName(QStringLiteral("Bordo"));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (janelaProcesso)
+        connect(janelaProcesso, &QObject::destroyed, this, [this] { m_processo = nullptr; });
     montar();
     // The photo at the standard size, stretched as the fitting tool leaves it, in memory only.
     ErroImagem erro;

@@ -6,6 +6,7 @@
 // writes nothing: the photo file changes only when the operator saves or removes a frame.
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class JanelaProcesso;
@@ -42,8 +43,9 @@ private:
     void montar();
     void habilitar(bool sim);
 
+    // Cleared when the process window goes first (see AutoAjuste).
     JanelaProcesso *m_processo;
-    QWidget *m_janelaProcesso;
+    QPointer<QWidget> m_janelaProcesso;
     QString m_caminho;
     QImage m_foto;    // the photo layer
     QImage m_moldura; // the frame layer (null: none)

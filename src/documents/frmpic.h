@@ -9,6 +9,7 @@
 // is open.
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -52,5 +53,5 @@ private:
     QListWidget *m_file1 = nullptr;
     QLabel *m_image1 = nullptr;
     QLabel *m_label1 = nullptr;
-    QWidget *m_processo = nullptr;
+    QPointer<QWidget> m_processo; // null once the process window is gone
 };

@@ -7,6 +7,8 @@
 #include "platform/dberror.h"
 #include "platform/recordset.h"
 
+#include <QHash>
+
 namespace {
 
 const QString Vazio;
@@ -207,18 +209,28 @@ QString textoBanda(int n)
     return n == 0 ? QString() : QString::number(n);
 }
 
-Resultado executar(Database &bd, const FiltrosListagem &f)
+namespace {
+// The grid's columns of the processes whose rowids `marcas` binds.
+QString consultaCelulas(const QString &marcas)
+{
+    return QStringLiteral("SELECT rowid, Código, Nome, Resi_Localidade, Dóbito, DNascimento, local_falecimento, "
+                          "Fune_Cemitério, Obi_Freguesia, Causa_Morte FROM Defuntos WHERE rowid IN (%1)")
+        .arg(marcas);
+}
+} // namespace
+
+Resultado ordenar(Database &bd, const FiltrosListagem &f)
 {
     Resultado r;
     r.ordenacao = textoOrdenacao(f.ordenacao);
     r.subOrdenacao = textoSubOrdenacao(f.subOrdenacao);
     const Ordenacao &o = ordenacao(f.ordenacao);
-    // Only the grid's columns are read; rowid last, as the shared cursor breaks ties.
-    const Consulta c = consulta(f, QStringLiteral("Código, Nome, Resi_Localidade, Dóbito, DNascimento, local_falecimento, "
-                                                  "Fune_Cemitério, Obi_Freguesia, Causa_Morte, nat_sexo, %1")
-                                       .arg(QString::fromUtf8(o.campo)));
+    // Only what the counts and the groups need; rowid last, as the shared cursor breaks ties.
+    const Consulta c = consulta(f, QStringLiteral("Dóbito, DNascimento, nat_sexo, %1, rowid").arg(QString::fromUtf8(o.campo)));
     if (c.sql.isEmpty())
         return r;
+    // A grid column the engine refuses fails the listing here, not at its first window.
+    bd.prepare(consultaCelulas(QStringLiteral("?")));
     Statement st = bd.prepare(c.sql + QStringLiteral(", rowid"));
     st.bindAll(c.valores);
 
@@ -226,16 +238,11 @@ Resultado executar(Database &bd, const FiltrosListagem &f)
     int grupo = 0;
     bool temLinha = st.step();
     while (temLinha) {
-        const QDateTime obito = FormaBD::lerDataHora(st.column(3));
-        const QDate nascimento = FormaBD::lerData(st.column(4));
-        const auto anos = idade(nascimento, obito.date());
-        const int sexo = st.column(9).toInt();
-        Linha l;
-        l.celulas = QStringList{texto(st.column(0)), texto(st.column(1)), texto(st.column(2)),
-                                obito.isValid() ? obito.date().toString(QStringLiteral("dd-MM-yyyy")) : QString(),
-                                anos ? QString::number(*anos) : QString(), texto(st.column(5)), texto(st.column(6)),
-                                texto(st.column(7)), data(st.column(4)), texto(st.column(8))};
-        r.linhas.push_back(std::move(l));
+        const QDate obito = FormaBD::lerDataHora(st.column(0)).date();
+        const QDate nascimento = FormaBD::lerData(st.column(1));
+        const auto anos = idade(nascimento, obito);
+        const int sexo = st.column(2).toInt();
+        r.ordem.push_back(st.column(4).toLongLong());
         ++r.registos;
         if (sexo == 1)
             ++r.masculinos;
@@ -250,19 +257,73 @@ Resultado executar(Database &bd, const FiltrosListagem &f)
             ++b[sexo == 1 ? 0 : 1];
             ++b[2];
         }
-        const QString chave = subtotais ? texto(st.column(10)).trimmed() : QString();
+        const QString chave = subtotais ? texto(st.column(3)).trimmed() : QString();
         ++grupo;
         temLinha = st.step();
         if (subtotais) {
             // The group closes where the next row's key differs; after the last row the next
             // key is empty, so a last group without a key gets no subtotal.
-            const QString seguinte = temLinha ? texto(st.column(10)).trimmed() : QString();
+            const QString seguinte = temLinha ? texto(st.column(3)).trimmed() : QString();
             if (!TextoPT::iguais(chave, seguinte)) {
-                r.linhas.push_back(linhaTotal(grupo));
+                r.ordem.push_back(-qint64(grupo));
                 grupo = 0;
             }
         }
     }
+    return r;
+}
+
+std::vector<Linha> celulas(Database &bd, const Resultado &r, size_t desde, size_t n)
+{
+    std::vector<Linha> linhas;
+    const size_t ate = desde + std::min(n, r.ordem.size() - std::min(desde, r.ordem.size()));
+    if (desde >= ate)
+        return linhas;
+    // The window's processes read at once, in as many statements as SQLite's bound values allow.
+    constexpr size_t PorConsulta = 500;
+    QHash<qint64, QStringList> lidas;
+    std::vector<qint64> ids;
+    for (size_t i = desde; i < ate; ++i)
+        if (r.ordem[i] > 0)
+            ids.push_back(r.ordem[i]);
+    for (size_t k = 0; k < ids.size(); k += PorConsulta) {
+        const size_t m = std::min(PorConsulta, ids.size() - k);
+        QStringList marcas;
+        for (size_t i = 0; i < m; ++i)
+            marcas << QStringLiteral("?");
+        Statement st = bd.prepare(consultaCelulas(marcas.join(QStringLiteral(", "))));
+        for (size_t i = 0; i < m; ++i)
+            st.bind(int(i) + 1, ids[k + i]);
+        while (st.step()) {
+            const QDateTime obito = FormaBD::lerDataHora(st.column(4));
+            const QDate nascimento = FormaBD::lerData(st.column(5));
+            const auto anos = idade(nascimento, obito.date());
+            lidas.insert(st.column(0).toLongLong(),
+                         QStringList{texto(st.column(1)), texto(st.column(2)), texto(st.column(3)),
+                                     obito.isValid() ? obito.date().toString(QStringLiteral("dd-MM-yyyy")) : QString(),
+                                     anos ? QString::number(*anos) : QString(), texto(st.column(6)),
+                                     texto(st.column(7)), texto(st.column(8)), data(st.column(5)),
+                                     texto(st.column(9))});
+        }
+    }
+    linhas.reserve(ate - desde);
+    for (size_t i = desde; i < ate; ++i) {
+        const qint64 id = r.ordem[i];
+        if (id < 0) {
+            linhas.push_back(linhaTotal(int(-id)));
+            continue;
+        }
+        Linha l;
+        l.celulas = lidas.value(id, QStringList(10, QString()));
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+Resultado executar(Database &bd, const FiltrosListagem &f)
+{
+    Resultado r = ordenar(bd, f);
+    r.linhas = celulas(bd, r, 0, r.ordem.size());
     return r;
 }
 
@@ -281,7 +342,7 @@ VisualizacaoListagem VisualizarListagem(const FiltrosListagem &f)
             v.resultado.subOrdenacao = Listagem::textoSubOrdenacao(f.subOrdenacao);
             return v;
         }
-        v.resultado = Listagem::executar(*bd.BDFunerária, f);
+        v.resultado = Listagem::ordenar(*bd.BDFunerária, f);
         auto rs = Recordset::open(*bd.BDFunerária, c.sql, Recordset::Tipo::Snapshot, c.valores);
         if (!rs->eof()) {
             rs->moveLast();

@@ -80,7 +80,10 @@ struct Linha {
 };
 
 struct Resultado {
-    std::vector<Linha> linhas;
+    std::vector<Linha> linhas; // the grid's rows, when read whole (executar)
+    // The listing in its order, one entry per grid row: a process's rowid, or for a subtotal
+    // row minus its count. What a grid reads a window at a time (celulas).
+    std::vector<qint64> ordem;
     int registos = 0; // data rows
     int masculinos = 0;
     int femininos = 0;
@@ -100,12 +103,18 @@ QString textoContagem(int n, bool vazioQuandoZero);
 // What a band cell shows: "" for none.
 QString textoBanda(int n);
 
-// Runs the listing on the process database. Throws DbError when the engine fails.
+// Runs the listing on the process database, every row read. Throws DbError when the engine fails.
 Resultado executar(Database &bd, const FiltrosListagem &f);
+// The same without the rows' cells: the order, the subtotal rows and every count, from one
+// pass of the query that holds no text. Throws DbError.
+Resultado ordenar(Database &bd, const FiltrosListagem &f);
+// The cells of up to `n` grid rows from `desde` of a listing made by ordenar (fewer at the
+// end). A process another workstation deleted since shows an empty row. Throws DbError.
+std::vector<Linha> celulas(Database &bd, const Resultado &r, size_t desde, size_t n);
 
 } // namespace Listagem
 
-// The click of "Visualizar" without the window: runs the listing and leaves the shared cursor
+// The click of "Visualizar" without the window: orders the listing (ordenar) and leaves the shared cursor
 // RsDefuntos on the listed records, after the last one, so the process window walks the listing
 // until a window reopens it. When the engine refuses, RsDefuntos is reopened on all processes
 // and `erro` holds the engine's number.

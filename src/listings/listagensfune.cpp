@@ -7,6 +7,7 @@
 #include "core/programa.h"
 #include "listings/ficheirografico.h"
 #include "listings/grafico2.h"
+#include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/relogio.h"
 
@@ -24,12 +25,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 
 const QString ListagensFune::NomeJanela = QStringLiteral("ListagensFune");
 
 namespace {
 
+// The rows read into the grid when a listing is shown, and beyond the last visible row as the
+// operator scrolls.
+constexpr int JanelaListagem = 200;
 constexpr int LinhasDesenho = 14; // data rows of "Listagem" when the window opens (15 with the header)
 
 // Twips of the old layout to pixels.
@@ -267,7 +272,14 @@ void ListagensFune::montar()
     m_listagem->verticalHeader()->setDefaultSectionSize(18);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(m_listagem, &QTableWidget::cellDoubleClicked, this, [this](int, int coluna) { OrdenaGrelha(m_listagem, coluna); });
+    connect(m_listagem, &QTableWidget::cellDoubleClicked, this, [this](int, int coluna) {
+        if (completar())
+            OrdenaGrelha(m_listagem, coluna);
+    });
+    connect(m_listagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const int ultima = m_listagem->rowAt(m_listagem->viewport()->height());
+        preencherAte((ultima < 0 ? m_listagem->rowCount() : ultima + 1) + JanelaListagem);
+    });
     cabecalhoListagem();
 
     // Statistics panel.
@@ -384,6 +396,8 @@ FiltrosListagem ListagensFune::filtros() const
 
 void ListagensFune::LimpaListagens()
 {
+    m_resultado = {};
+    m_preenchidas = 0;
     m_listagem->clearContents();
     if (m_listagem->rowCount() > LinhasDesenho)
         m_listagem->setRowCount(LinhasDesenho);
@@ -412,30 +426,51 @@ void ListagensFune::Visualizar()
     mostrar(v.resultado);
 }
 
-void ListagensFune::mostrar(const Listagem::Resultado &r)
+void ListagensFune::mostrar(Listagem::Resultado r)
 {
-    const int n = int(r.linhas.size());
-    m_listagem->setUpdatesEnabled(false);
+    const int n = int(r.ordem.size());
     if (n > 0)
         m_listagem->setRowCount(n); // the emptied rows left from before go
-    for (int i = 0; i < n; ++i) {
-        const Listagem::Linha &l = r.linhas[size_t(i)];
+    m_resultado = std::move(r);
+    m_preenchidas = 0;
+    preencherAte(JanelaListagem);
+    const Listagem::Resultado &res = m_resultado;
+    for (int b = 0; b < 16; ++b)
+        for (int c = 0; c < 3; ++c)
+            m_idades->item(b, c + 1)->setText(Listagem::textoBanda(res.contagens[size_t(b)][size_t(c)]));
+    m_nClientes->setText(QString::number(res.registos));
+    m_nMasculinos->setText(Listagem::textoContagem(res.masculinos, true));
+    m_nFemininos->setText(Listagem::textoContagem(res.femininos, true));
+    m_nAdultos->setText(QString::number(res.adultos));
+    m_nCriancas->setText(QString::number(res.criancas));
+}
+
+bool ListagensFune::preencherAte(int linha)
+{
+    const int ate = std::min(linha, int(m_resultado.ordem.size()));
+    if (ate <= m_preenchidas)
+        return true;
+    std::vector<Listagem::Linha> linhas;
+    try {
+        linhas = Listagem::celulas(*programa().bd.BDFunerária, m_resultado, size_t(m_preenchidas),
+                                   size_t(ate - m_preenchidas));
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
+                           Icone::Nenhum);
+        return false;
+    }
+    m_listagem->setUpdatesEnabled(false);
+    for (const Listagem::Linha &l : linhas) {
         for (int c = 0; c < 10; ++c) {
             QTableWidgetItem *it = item(l.celulas.value(c), ColunasListagem[size_t(c)].alinhamento);
             if (l.total && c > 0)
                 it->setBackground(CorTotal);
-            m_listagem->setItem(i, c, it);
+            m_listagem->setItem(m_preenchidas, c, it);
         }
+        ++m_preenchidas;
     }
     m_listagem->setUpdatesEnabled(true);
-    for (int b = 0; b < 16; ++b)
-        for (int c = 0; c < 3; ++c)
-            m_idades->item(b, c + 1)->setText(Listagem::textoBanda(r.contagens[size_t(b)][size_t(c)]));
-    m_nClientes->setText(QString::number(r.registos));
-    m_nMasculinos->setText(Listagem::textoContagem(r.masculinos, true));
-    m_nFemininos->setText(Listagem::textoContagem(r.femininos, true));
-    m_nAdultos->setText(QString::number(r.adultos));
-    m_nCriancas->setText(QString::number(r.criancas));
+    return true;
 }
 
 DadosImpressao ListagensFune::dadosImpressao() const
@@ -486,6 +521,8 @@ void ListagensFune::imprimirCom(const std::function<QString(PrinterPage &)> &imp
 
 void ListagensFune::Imprimir()
 {
+    if (!completar())
+        return;
     const DadosImpressao d = dadosImpressao();
     imprimirCom([&](PrinterPage &p) { return ImprimirListagem(p, d); }, QStringLiteral("Erro ao Imprimir a listagem código: "));
 }
@@ -538,6 +575,8 @@ void ListagensFune::Ajuda()
 
 void ListagensFune::Exportar(int indice)
 {
+    if (!completar())
+        return;
     if (indice == 0)
         ExportaExcel(m_listagem, QStringLiteral("Listagem"));
     else

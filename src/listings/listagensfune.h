@@ -57,7 +57,11 @@ protected:
 private:
     void montar();
     void cabecalhoListagem();
-    void mostrar(const Listagem::Resultado &r);
+    void mostrar(Listagem::Resultado r);
+    // Puts the cells of the listing's rows up to `linha` (excluded) in the grid; false, with the
+    // error shown, when reading them failed.
+    bool preencherAte(int linha);
+    bool completar() { return preencherAte(int(m_resultado.ordem.size())); }
     void imprimirCom(const std::function<QString(PrinterPage &)> &impressao, const QString &inicio);
     void activarProcesso(bool activo);
 
@@ -71,4 +75,8 @@ private:
     QTableWidget *m_listagem, *m_idades;
     QLabel *m_nClientes, *m_nMasculinos, *m_nFemininos, *m_nAdultos, *m_nCriancas;
     QString m_textoOrdenacao, m_textoSubOrdenacao; // of the last query
+    // The listing shown: its order, read into the grid a window at a time as the operator
+    // scrolls (all of it before a sort, a printout or an export).
+    Listagem::Resultado m_resultado;
+    int m_preenchidas = 0;
 };

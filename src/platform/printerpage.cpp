@@ -262,29 +262,29 @@ void PrinterPage::NewPage()
     m_y = 0;
 }
 
-void PrinterPage::EndDoc()
+bool PrinterPage::largarTrabalho()
 {
     m_x = 0;
     m_y = 0;
     if (!m_trabalhoAberto)
-        return;
+        return false;
     // The job is over whatever happens while it is sent: the next output opens a new one.
     m_trabalhoAberto = false;
     m_pagina = 0;
     m_paginasPedidas = 0;
-    fecharTrabalho();
+    return true;
+}
+
+void PrinterPage::EndDoc()
+{
+    if (largarTrabalho())
+        fecharTrabalho();
 }
 
 void PrinterPage::KillDoc()
 {
-    m_x = 0;
-    m_y = 0;
-    if (!m_trabalhoAberto)
-        return;
-    m_trabalhoAberto = false;
-    m_pagina = 0;
-    m_paginasPedidas = 0;
-    cancelarTrabalho();
+    if (largarTrabalho())
+        cancelarTrabalho();
 }
 
 QStringList impressorasDisponiveis()

@@ -228,6 +228,8 @@ protected:
 
 private:
     void garantirPagina();
+    // Back at the top-left with no job open; true when one was (the caller then ends it).
+    bool largarTrabalho();
     void escrever(const QString &texto);
     void terminarLinha();
 

@@ -111,17 +111,6 @@ QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda)
     return b;
 }
 
-QLabel *rotuloBranco(QWidget *pai, const QString &nome)
-{
-    auto *l = new QLabel(pai);
-    l->setObjectName(nome);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
-    return l;
-}
 } // namespace
 
 void registarJanelasPublicacao()
@@ -349,10 +338,10 @@ QWidget *PubliNet::montarPainelGerar()
     p->setObjectName(QStringLiteral("Pgerar"));
     auto *l = new QVBoxLayout(p);
     auto *f = new QFormLayout;
-    m_gpagina = rotuloBranco(p, QStringLiteral("Gpagina"));
-    m_tdefuntos = rotuloBranco(p, QStringLiteral("Tdefuntos"));
-    m_ldataX = rotuloBranco(p, QStringLiteral("Ldatax"));
-    m_ldataY = rotuloBranco(p, QStringLiteral("LdataY"));
+    m_gpagina = CriaRotuloBranco(p, QStringLiteral("Gpagina"));
+    m_tdefuntos = CriaRotuloBranco(p, QStringLiteral("Tdefuntos"));
+    m_ldataX = CriaRotuloBranco(p, QStringLiteral("Ldatax"));
+    m_ldataY = CriaRotuloBranco(p, QStringLiteral("LdataY"));
     f->addRow(QStringLiteral("Nome da página:"), m_gpagina);
     f->addRow(QStringLiteral("Total de defuntos Selecionados:"), m_tdefuntos);
     f->addRow(QStringLiteral(" Desde a data:"), m_ldataX);

@@ -188,6 +188,36 @@ TEST_F(FerramentasFoto, autoAjuste_fitsTheFile_savesTheCopy_andStartsTheEditorWi
     EXPECT_TRUE(janelaProcesso.isEnabled());
 }
 
+// The process window closing while a tool is open, or before the closed tool's queued deletion
+// runs: the tool works on without reaching the window that is gone.
+TEST_F(FerramentasFoto, tools_outliveTheProcessWindow)
+{
+    struct JanelaFalsa : QWidget, ProcessoFalso {};
+    {
+        auto *janela = new JanelaFalsa;
+        auto *a = new AutoAjuste(janela, janela, foto);
+        auto *b = new Bordo(janela, janela, foto);
+        EXPECT_FALSE(janela->isEnabled());
+        delete janela;
+        ctl<QPushButton>(a, "Ajustar")->click(); // the photo is fitted; no window is told
+        EXPECT_EQ(lerImagem(foto).size(), QSize(229, 249));
+        QTest::mouseClick(ctl(b, "Bordo1(6)"), Qt::LeftButton);
+        ctl<QPushButton>(b, "Gravar")->click();
+        a->Sair();
+        b->Sair();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        auto *janela = new JanelaFalsa;
+        auto *a = new AutoAjuste(janela, janela, foto);
+        QPointer<AutoAjuste> vivo(a);
+        a->Sair(); // deletion queued, then the process window goes
+        delete janela;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(vivo.isNull());
+    }
+}
+
 TEST_F(FerramentasFoto, chooser_writesThePhotoAndItsCopyAsBitmaps_refusedWithoutACode)
 {
     QImage gif(40, 30, QImage::Format_RGB32);

@@ -49,6 +49,22 @@ TEST_P(ListagemPorFiltros, listsTheRowsInOrderWithTheirSubtotals)
     GetParam().ajustar(f);
     const auto r = Listagem::executar(*programa().bd.BDFunerária, f);
     EXPECT_EQ(linhas(r).toStdString(), GetParam().esperado);
+
+    // Read a window at a time, as the grid reads it, the rows and their cells are the same,
+    // subtotal rows included wherever the windows cut the groups.
+    for (size_t janela : {size_t(1), size_t(2), size_t(3)}) {
+        Listagem::Resultado porJanelas = Listagem::ordenar(*programa().bd.BDFunerária, f);
+        EXPECT_EQ(porJanelas.registos, r.registos);
+        for (size_t desde = 0; desde < porJanelas.ordem.size(); desde += janela)
+            for (auto &l : Listagem::celulas(*programa().bd.BDFunerária, porJanelas, desde, janela))
+                porJanelas.linhas.push_back(std::move(l));
+        ASSERT_EQ(porJanelas.linhas.size(), r.linhas.size()) << janela;
+        for (size_t i = 0; i < r.linhas.size(); ++i) {
+            EXPECT_EQ(porJanelas.linhas[i].celulas, r.linhas[i].celulas) << janela << " " << i;
+            EXPECT_EQ(porJanelas.linhas[i].total, r.linhas[i].total);
+        }
+        EXPECT_TRUE(Listagem::celulas(*programa().bd.BDFunerária, porJanelas, porJanelas.ordem.size(), 5).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,6 +148,15 @@ TEST(Listagem, countsBandsAndCellsOfTheDefaultListing)
     EXPECT_EQ(r.linhas[5].celulas[4], QStringLiteral("0"));    // born after the death
     EXPECT_EQ(r.linhas[6].celulas[4], QString());              // birth date not given
     EXPECT_EQ(r.linhas[6].celulas[3], QStringLiteral("31-12-2024"));
+
+    // A process deleted after the listing was made leaves an empty row; the others keep theirs.
+    const auto ordem = Listagem::ordenar(*programa().bd.BDFunerária, FiltrosListagem::padrao(Hoje));
+    programa().bd.BDFunerária->exec(QStringLiteral("DELETE FROM Defuntos WHERE Código = 'P03'"));
+    const auto depois = Listagem::celulas(*programa().bd.BDFunerária, ordem, 1, 3);
+    ASSERT_EQ(depois.size(), 3u);
+    EXPECT_EQ(depois[0].celulas, r.linhas[1].celulas);
+    EXPECT_EQ(depois[1].celulas, QStringList(10, QString()));
+    EXPECT_EQ(depois[2].celulas, r.linhas[3].celulas);
 }
 
 TEST(Listagem, subtotalAndLabelTexts)

@@ -23,10 +23,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include "platform/database.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +165,44 @@ TEST(ListagensFune, printsTheListingOnTheListingsPrinter)
     t.clicar(QStringLiteral("ImprimirEsta"));
     EXPECT_EQ(t.impressora.trabalhosTerminados(), 2);
     EXPECT_NE(t.impressora.procurarTexto(QStringLiteral("Estatísticas de Óbitos")), nullptr);
+}
+
+TEST(ListagensFune, aLongListingFillsItsGridAsItScrollsAndPrintsEveryRow)
+{
+    Janela t;
+    Database &bd = *programa().bd.BDFunerária;
+    // 600 more deaths in 2024, copies of P01 under codes that sort after the fixture's.
+    bd.exec(QStringLiteral("CREATE TEMP TABLE Copia AS SELECT * FROM Defuntos WHERE Código = 'P01'"));
+    bd.exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 600; ++i) {
+        bd.exec(QStringLiteral("UPDATE Copia SET Código = ?"), {QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0'))});
+        bd.exec(QStringLiteral("INSERT INTO Defuntos SELECT * FROM Copia"));
+    }
+    bd.exec(QStringLiteral("COMMIT"));
+    t.periodo2024();
+    t.clicar(QStringLiteral("Visualizar"));
+    auto *g = t.c<QTableWidget>(QStringLiteral("Listagem"));
+    ASSERT_EQ(g->rowCount(), 607);
+    EXPECT_EQ(t.texto(QStringLiteral("Nclientes")), QStringLiteral("607"));
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("P01"));
+    EXPECT_EQ(g->item(606, 0), nullptr); // not read until it is reached
+
+    // Scrolled to the end, the last rows are there.
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_NE(g->item(606, 0), nullptr);
+    EXPECT_EQ(g->item(606, 0)->text(), QStringLiteral("Q0600"));
+
+    // A new listing starts again from its first window; the printout has every row in order.
+    t.clicar(QStringLiteral("Visualizar"));
+    EXPECT_EQ(g->item(606, 0), nullptr);
+    t.clicar(QStringLiteral("Imprimir"));
+    EXPECT_EQ(t.impressora.trabalhosTerminados(), 1);
+    EXPECT_NE(t.impressora.procurarTexto(QStringLiteral("Q0600")), nullptr);
+    const QStringList codigos = t.coluna(0);
+    ASSERT_EQ(codigos.size(), 607);
+    EXPECT_EQ(codigos[7], QStringLiteral("Q0001"));
+    EXPECT_EQ(codigos[606], QStringLiteral("Q0600"));
 }
 
 TEST(ListagensFune, exportsSortsByColumnTextColoursRangesAndShowsHelp)
