@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ScannerTeste : public testing::Test {
@@ -132,6 +138,27 @@ TEST_F(ScannerTeste, unknownDevice_givesTheNotFoundMessage)
     }
 }
 
+// SANE's test backend stops its reader thread with an asynchronous cancel, which now and then
+// catches that thread inside the C library's allocator and leaves the process hung for good (in
+// the cancel, or later in its exit handlers). The failing scans therefore run in a child process
+// that leaves with _exit; a child the backend left hung is ended and the scans run again.
+int emProcessoFilho(const std::function<int()> &corpo, int segundos)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(corpo());
+    for (int i = 0; i < segundos * 10; ++i) {
+        int estado = 0;
+        if (waitpid(pid, &estado, WNOHANG) == pid)
+            return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
 TEST_F(ScannerTeste, aDeviceThatStops_isReportedWithItsReason)
 {
     const struct {
@@ -142,14 +169,28 @@ TEST_F(ScannerTeste, aDeviceThatStops_isReportedWithItsReason)
         {"SANE_STATUS_IO_ERROR", "erro de comunicação com o digitalizador"},
         {"SANE_STATUS_COVER_OPEN", "a tampa do digitalizador está aberta"},
     };
-    for (const auto &caso : casos) {
-        configurar(QByteArray("number_of_devices 1\nmode Gray\nresolution 100\nbr_x 30\nbr_y 60\nread-status-code ")
-                   + caso.estado + "\n");
-        QString erro;
-        EXPECT_TRUE(Scanner::digitalizar(QStringLiteral("test:0"), &erro).isNull());
-        EXPECT_EQ(erro, QStringLiteral("O digitalizador \"test:0\" parou sem digitalizar a página: %1.")
-                            .arg(QString::fromUtf8(caso.motivo)));
-    }
+    auto digitalizarTodos = [&] {
+        int falhas = 0;
+        for (const auto &caso : casos) {
+            configurar(QByteArray("number_of_devices 1\nmode Gray\nresolution 100\nbr_x 30\nbr_y 60\n"
+                                  "read-status-code ")
+                       + caso.estado + "\n");
+            QString erro;
+            const bool nula = Scanner::digitalizar(QStringLiteral("test:0"), &erro).isNull();
+            const QString esperado = QStringLiteral("O digitalizador \"test:0\" parou sem digitalizar a página: %1.")
+                                         .arg(QString::fromUtf8(caso.motivo));
+            if (!nula || erro != esperado) {
+                std::fprintf(stderr, "%s: \"%s\"\n", caso.estado, qPrintable(erro));
+                ++falhas;
+            }
+        }
+        std::fflush(stderr);
+        return falhas;
+    };
+    int resultado = -1;
+    for (int tentativa = 0; tentativa < 3 && resultado == -1; ++tentativa)
+        resultado = emProcessoFilho(digitalizarTodos, 30);
+    EXPECT_EQ(resultado, 0);
 }
 
 TEST_F(ScannerTeste, stoppingFromTheProgressCallback_cancelsTheScan)
