@@ -1,6 +1,7 @@
 #include "cards/grelhafichas.h"
 
 #include "core/idade.h"
+#include "core/marcaslinhas.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 
@@ -150,31 +151,17 @@ void GrelhaFichas::acrescentar(LinhaFicha linha)
 
 bool GrelhaFichas::alternar(int indice)
 {
-    if (indice < 0 || indice >= listadas())
-        return false;
-    QString &sel = m_linhas[size_t(indice)].celulas[ColunaFicha::Sel];
-    if (sel.trimmed().isEmpty()) {
-        sel = QStringLiteral("S");
-        ++m_marcadas;
-    } else {
-        sel = QString();
-        --m_marcadas;
-    }
-    return true;
+    return MarcasLinhas::alternar(m_linhas, m_marcadas, indice, ColunaFicha::Sel);
 }
 
 void GrelhaFichas::marcarTodas()
 {
-    for (LinhaFicha &l : m_linhas)
-        l.celulas[ColunaFicha::Sel] = QStringLiteral("S");
-    m_marcadas = listadas();
+    MarcasLinhas::marcarTodas(m_linhas, m_marcadas, ColunaFicha::Sel);
 }
 
 void GrelhaFichas::limparMarcas()
 {
-    for (LinhaFicha &l : m_linhas)
-        l.celulas[ColunaFicha::Sel] = QString();
-    m_marcadas = 0;
+    MarcasLinhas::limparMarcas(m_linhas, m_marcadas, ColunaFicha::Sel);
 }
 
 void GrelhaFichas::ordenar(int coluna)

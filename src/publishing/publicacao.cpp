@@ -2,6 +2,7 @@
 
 #include "core/dadosconfig.h"
 #include "core/idade.h"
+#include "core/marcaslinhas.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 
@@ -247,33 +248,17 @@ void GrelhaPublicacao::inserir(const Recordset &rs)
 
 bool GrelhaPublicacao::alternar(int indice)
 {
-    if (indice < 0 || indice >= listadas())
-        return false;
-    QString &sel = m_linhas[size_t(indice)].celulas[ColunaSel];
-    if (sel.trimmed().isEmpty()) {
-        sel = QStringLiteral("S");
-        ++m_marcadas;
-    } else {
-        sel.clear();
-        --m_marcadas;
-    }
-    return true;
+    return MarcasLinhas::alternar(m_linhas, m_marcadas, indice, ColunaSel);
 }
 
 void GrelhaPublicacao::marcarTodas()
 {
-    if (m_linhas.empty())
-        return;
-    for (LinhaPublicacao &l : m_linhas)
-        l.celulas[ColunaSel] = QStringLiteral("S");
-    m_marcadas = listadas();
+    MarcasLinhas::marcarTodas(m_linhas, m_marcadas, ColunaSel);
 }
 
 void GrelhaPublicacao::limparMarcas()
 {
-    for (LinhaPublicacao &l : m_linhas)
-        l.celulas[ColunaSel].clear();
-    m_marcadas = 0;
+    MarcasLinhas::limparMarcas(m_linhas, m_marcadas, ColunaSel);
 }
 
 QStringList GrelhaPublicacao::codigosMarcados() const
