@@ -96,7 +96,7 @@ std::optional<QString> GeracaoPagina::lerTextoSimples(const QString &caminho, QS
 }
 
 GeracaoPagina::GeracaoPagina(TipoPublicacao tipo, const QString &pastaDados, Database &bd, const QString &nomePagina)
-    : m_dif(diferencas(tipo)), m_pasta(pastaDados), m_bd(bd), m_nomePagina(nomePagina.trimmed()), m_leitor(lerTextoSimples)
+    : m_dif(diferencas(tipo)), m_pasta(pastaDados), m_bd(bd), m_nomePagina(nomePagina.trimmed())
 {
 }
 
@@ -159,7 +159,7 @@ GeracaoPagina::Resultado GeracaoPagina::gerar(const QStringList &codigos)
                     if (!caminho)
                         erro = QStringLiteral("não existe");
                     else
-                        texto = m_leitor(*caminho, &erro);
+                        texto = lerTextoSimples(*caminho, &erro);
                     if (texto)
                         d.oracao = *texto;
                     else

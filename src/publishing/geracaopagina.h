@@ -26,10 +26,9 @@ const QStringList &todas();
 
 class GeracaoPagina {
 public:
-    // The plain text of a notice's text file; empty with the reason in `erro` when it cannot.
-    using LeitorTexto = std::function<std::optional<QString>(const QString &caminho, QString *erro)>;
-    // The reader of the program: an RTF file's text (through the documents' RTF reader), or plain
-    // text as Windows-1252 or UTF-8; a damaged RTF is refused with its reason.
+    // The plain text of a notice's text file: an RTF file's text (through the documents' RTF
+    // reader), or plain text as Windows-1252 or UTF-8; empty with the reason in `erro` when it
+    // cannot (a damaged RTF is refused with its reason).
     static std::optional<QString> lerTextoSimples(const QString &caminho, QString *erro);
 
     struct Resultado {
@@ -43,7 +42,6 @@ public:
 
     GeracaoPagina(TipoPublicacao tipo, const QString &pastaDados, Database &bdFuneraria, const QString &nomePagina);
 
-    void setLeitorTexto(LeitorTexto leitor) { m_leitor = std::move(leitor); }
     // Told after every code: the running percentage and the notice text just used.
     void setProgresso(std::function<void(int percentagem, const QString &oracao)> f) { m_progresso = std::move(f); }
 
@@ -57,6 +55,5 @@ private:
     QString m_pasta;
     Database &m_bd;
     QString m_nomePagina;
-    LeitorTexto m_leitor;
     std::function<void(int, const QString &)> m_progresso;
 };

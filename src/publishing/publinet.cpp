@@ -45,12 +45,6 @@ constexpr int TwipsPorPixelGrelha = 10;
 // The hosting service's domain, after the agency's sub-domain in the own-server row.
 const QString DominioAlojamento = QStringLiteral("alojamento.example");
 
-PubliNet::LeitorTexto &leitorTexto()
-{
-    static PubliNet::LeitorTexto l;
-    return l;
-}
-
 // The filter boxes and the two dates, from the form layer (the dates and NomeY take no colours).
 const CampoFormulario CamposFiltro[] = {
     {.controlo = "DataX", .especie = EspecieControlo::DataHora, .legenda = "dd-MM-yyyy", .coraFoco = false},
@@ -119,11 +113,6 @@ void registarJanelasPublicacao()
     Janelas::registar(QStringLiteral("PubliNetMissas"), [] { return new PubliNet(TipoPublicacao::Missas); });
     Janelas::registar(FrmBrowser::NomeJanela, [] { return new FrmBrowser; });
     Janelas::registar(PubliMail::NomeJanela, [] { return new PubliMail(Base::actual()); });
-}
-
-void PubliNet::setLeitorTexto(LeitorTexto leitor)
-{
-    leitorTexto() = std::move(leitor);
 }
 
 PubliNet::PubliNet(TipoPublicacao tipo, QWidget *parent) : QWidget(parent), m_tipo(tipo), m_grelha(tipo)
@@ -578,8 +567,6 @@ void PubliNet::Gerar()
     m_oracao->clear();
     m_percentagem->setValue(0);
     GeracaoPagina g(m_tipo, p.PastaDados, *p.bd.BDFunerária, nomePagina);
-    if (leitorTexto())
-        g.setLeitorTexto(leitorTexto());
     g.setProgresso([this](int pc, const QString &oracao) {
         m_percentagem->setValue(pc);
         m_oracao->setPlainText(oracao); // each notice's own text, empty when it has none

@@ -69,10 +69,6 @@ public:
     QPushButton *publiStatus(int i) const;
     QPlainTextEdit *mensagens() const { return m_mensagens; }
 
-    // The text of a prayer or mass file (RTF or plain text); empty when none.
-    using LeitorTexto = GeracaoPagina::LeitorTexto;
-    static void setLeitorTexto(LeitorTexto leitor);
-
 public slots:
     void Visualizar();
     void Inserir();

@@ -54,7 +54,6 @@ struct JanelaPublicacao : testing::Test, PastaPublicacao {
     {
         delete janela;
         Janelas::esquecerTodas();
-        PubliNet::setLeitorTexto({});
         setRelogio(nullptr);
     }
     void abrir(const char *nome)
