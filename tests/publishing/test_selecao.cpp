@@ -38,8 +38,8 @@ struct Selecao : testing::Test, PastaPublicacao {
         GrelhaPublicacao g(t);
         g.visualizar(bd(), f);
         QStringList r;
-        for (const LinhaPublicacao &l : g.linhas())
-            r << l.codigo();
+        for (int i = 0; i < g.listadas(); ++i)
+            r << g.linha(i).codigo();
         EXPECT_EQ(g.marcadas(), g.listadas());
         return r;
     }
@@ -123,14 +123,14 @@ TEST_F(Selecao, rowsShowTheirColumns_ageOnlyWithBothDates)
     GrelhaPublicacao ob(TipoPublicacao::Necrologia);
     ob.visualizar(bd(), f);
     ASSERT_EQ(ob.listadas(), 2);
-    EXPECT_EQ(ob.linhas()[0].celulas,
+    EXPECT_EQ(ob.linha(0).celulas,
               QStringList({"R1", "Rosa ", "Braga ", "09-12-2026", "S", "75", "Hospital ", "Prado ", "Rua A "}));
-    EXPECT_EQ(ob.linhas()[1].celulas.value(5), ""); // no birth date: no age, never one from 1800
+    EXPECT_EQ(ob.linha(1).celulas.value(5), ""); // no birth date: no age, never one from 1800
     f.missa7 = f.missaMes = false;
     GrelhaPublicacao mi(TipoPublicacao::Missas);
     mi.visualizar(bd(), f);
     ASSERT_EQ(mi.listadas(), 2);
-    EXPECT_EQ(mi.linhas()[0].celulas, QStringList({"R1", "Rosa ", "15-12-2026 10:30", "09-01-2026", "S", "75",
+    EXPECT_EQ(mi.linha(0).celulas, QStringList({"R1", "Rosa ", "15-12-2026 10:30", "09-01-2026", "S", "75",
                                                    "Hospital ", "Prado ", "Rua A ", "Braga ", "20-12-1950"}));
 }
 
