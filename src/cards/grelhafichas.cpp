@@ -5,7 +5,6 @@
 #include "platform/dberror.h"
 #include "platform/recordset.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -80,6 +79,27 @@ ConsultaFichas consultaFichas(const FiltrosFichas &f)
     return {QStringLiteral("SELECT rowid FROM Defuntos WHERE +%1 BETWEEN ? AND ? AND Dóbito BETWEEN ? AND ? ORDER BY %2")
                 .arg(campo, QString::fromUtf8(ordens[o])),
             valores};
+}
+
+SelecaoOrdenada selecaoFichas(const FiltrosFichas &f)
+{
+    const ConsultaFichas c = consultaFichas(f);
+    SelecaoOrdenada s;
+    s.tabela = QStringLiteral("Defuntos");
+    s.sql = c.sql;
+    s.valores = c.valores;
+    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
+                                                                                 : QStringLiteral("Código");
+    s.de = c.valores.value(0);
+    s.ate = c.valores.value(1);
+    s.periodo = QStringLiteral("Dóbito BETWEEN ? AND ?");
+    s.valoresPeriodo = {c.valores.value(2), c.valores.value(3)};
+    s.colunasPeriodo = {QStringLiteral("Dóbito")};
+    s.ordem = f.ordenacao == 2 ? QStringLiteral("Nome")
+              : f.ordenacao == 4 ? QStringLiteral("Dóbito")
+              : f.ordenacao == 1 || f.ordenacao < 1 || f.ordenacao > 6 ? QStringLiteral("Código")
+                                                                        : QString();
+    return s;
 }
 
 namespace {
@@ -158,13 +178,7 @@ QString GrelhaFichas::idade(const QDate &nascimento, const QDate &obito)
 
 void GrelhaFichas::visualizar(Database &bd, const FiltrosFichas &f)
 {
-    const ConsultaFichas c = consultaFichas(f);
-    Statement st = bd.prepare(c.sql);
-    st.bindAll(c.valores);
-    std::vector<qint64> ids;
-    while (st.step())
-        ids.push_back(sqlite3_column_int64(st.handle(), 0));
-    m_lista.repor(std::move(ids), LinhasJanela::Marca::Branco, leitorProcessos(bd));
+    m_lista.repor(selecaoFichas(f).rowids(bd), LinhasJanela::Marca::Branco, leitorProcessos(bd));
     m_tipos.clear();
 }
 

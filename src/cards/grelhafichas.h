@@ -41,6 +41,8 @@ struct ConsultaFichas {
 // "Cemitério", code otherwise), the period, the option's order. It selects the rowids alone:
 // the rows' cells are read a window at a time.
 ConsultaFichas consultaFichas(const FiltrosFichas &f);
+// The same selection with what lets the indexes alone answer a wide period.
+SelecaoOrdenada selecaoFichas(const FiltrosFichas &f);
 
 // Columns of the grid; column 9 is not shown: the locality, which the A4 labels print.
 namespace ColunaFicha {

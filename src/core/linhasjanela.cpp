@@ -1,11 +1,25 @@
 #include "core/linhasjanela.h"
 
+#include "core/leituraprocura.h"
 #include "core/programa.h"
 #include "platform/database.h"
+
+#include <malloc.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+
+namespace {
+// What a pass over a whole list held for a moment goes back to the system, so the program's
+// size shows what it keeps.
+void devolverMemoria()
+{
+    malloc_trim(0);
+}
+
+} // namespace
 
 LinhasJanela::LinhasJanela(int colunas, int colunaMarca, QString brancoMarca)
     : m_colunas(colunas), m_colunaMarca(colunaMarca), m_branco(std::move(brancoMarca))
@@ -195,6 +209,10 @@ void LinhasJanela::ordenar(int coluna)
     m_ordem = std::move(ordem);
     m_marcas = std::move(marcas);
     esquecerBlocos();
+    pool = {};
+    chaves = {};
+    posicoes = {};
+    devolverMemoria();
 }
 
 void LinhasJanela::lerPorRowid(Database &bd, const QString &tabela, const QString &campos,
@@ -234,4 +252,103 @@ std::function<Database *()> LinhasJanela::fonte(Database &bd)
         return [] { return programa().bd.BDFunerária.get(); };
     Database *p = &bd;
     return [p] { return p; };
+}
+
+namespace {
+// The first column of each index of `tabela`.
+QStringList colunasIndexadas(Database &bd, const QString &tabela)
+{
+    QStringList r;
+    Statement st = bd.prepare(QStringLiteral("SELECT ii.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                                             "WHERE ii.seqno = 0"));
+    st.bind(1, tabela);
+    while (st.step())
+        r << st.column(0).toString();
+    return r;
+}
+
+// The rowids a condition selects, marked; read from the condition's index.
+std::vector<bool> marcados(Database &bd, const QString &tabela, qint64 maximo, const QString &condicao,
+                           const QVariantList &valores)
+{
+    std::vector<bool> m(size_t(maximo) + 1, false);
+    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabela, condicao));
+    st.bindAll(valores);
+    while (st.step()) {
+        const qint64 id = sqlite3_column_int64(st.handle(), 0);
+        if (id >= 0 && id <= maximo)
+            m[size_t(id)] = true;
+    }
+    return m;
+}
+} // namespace
+
+bool SelecaoOrdenada::porIndices(Database &bd) const
+{
+    if (ordem.isEmpty())
+        return false;
+    const QStringList indexadas = colunasIndexadas(bd, tabela);
+    auto tem = [&](const QString &c) { return indexadas.contains(c, Qt::CaseInsensitive); };
+    if (!tem(ordem) || !tem(colunaFaixa))
+        return false;
+    for (const QString &c : colunasPeriodo)
+        if (!tem(c))
+            return false;
+    return true;
+}
+
+std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
+{
+    Leitura leitura(bd); // every pass sees one state of the file
+    std::vector<qint64> r;
+    bool largo = caminho == Caminho::Indices;
+    if (caminho == Caminho::Escolhido) {
+        // Wide: the period holds more than a twentieth of the table.
+        const qint64 limite = std::max<qint64>(1, ContaRegistos(bd, tabela) / 20);
+        largo = periodo.isEmpty()
+                || bd.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)").arg(tabela, periodo),
+                             QVariantList(valoresPeriodo) << limite)
+                           .toLongLong()
+                       >= limite;
+    }
+    if (largo && (caminho == Caminho::Indices || porIndices(bd))) {
+        const qint64 maximo = bd.scalar(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(tabela)).toLongLong();
+        if (maximo <= 0)
+            return r;
+        const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
+        std::vector<bool> noPeriodo, naFaixa;
+        if (!periodo.isEmpty())
+            noPeriodo = marcados(bd, tabela, maximo, periodo, valoresPeriodo);
+        const bool faixaNaOrdem = colunaFaixa.compare(ordem, Qt::CaseInsensitive) == 0;
+        if (!faixaNaOrdem)
+            naFaixa = marcados(bd, tabela, maximo, faixa, {de, ate});
+        // The order's own index, which holds the rowids: no row is read.
+        r.reserve(noPeriodo.empty() ? size_t(maximo) : size_t(std::count(noPeriodo.begin(), noPeriodo.end(), true)));
+        Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3%4")
+                                      .arg(tabela, faixaNaOrdem ? QStringLiteral(" WHERE ") + faixa : QString(), ordem,
+                                           descendente ? QStringLiteral(" DESC") : QString()));
+        if (faixaNaOrdem)
+            st.bindAll({de, ate});
+        while (st.step()) {
+            const qint64 id = sqlite3_column_int64(st.handle(), 0);
+            if (id < 0 || id > maximo)
+                continue;
+            if ((noPeriodo.empty() || noPeriodo[size_t(id)]) && (naFaixa.empty() || naFaixa[size_t(id)]))
+                r.push_back(id);
+        }
+        r.shrink_to_fit();
+        devolverMemoria();
+        return r;
+    }
+    // A wide period the indexes cannot answer reads the table once, in its own order.
+    QString sqlPasso = sql;
+    if (largo)
+        sqlPasso.replace(QStringLiteral("FROM %1 ").arg(tabela), QStringLiteral("FROM %1 NOT INDEXED ").arg(tabela));
+    Statement st = bd.prepare(sqlPasso);
+    st.bindAll(valores);
+    while (st.step())
+        r.push_back(sqlite3_column_int64(st.handle(), 0));
+    r.shrink_to_fit();
+    devolverMemoria();
+    return r;
 }

@@ -21,6 +21,31 @@
 class Database;
 class Statement;
 
+// A selection of a table's rows for a grid: a range of one column, a period and an order, as
+// the grid's query gives them. Its rowids in order come from one of two ways that list the same
+// rows in the same order: the query itself, which a period of a few rows answers at once through
+// the period's index; or, for a period that takes in much of the table, the indexes alone (the
+// rows of the period and of the range marked, then the order's index walked), so that the
+// rows themselves, long records, are never read.
+struct SelecaoOrdenada {
+    QString tabela;            // "Defuntos"
+    QString sql;               // "SELECT rowid FROM <tabela> WHERE ... ORDER BY ..."
+    QVariantList valores;
+    QString colunaFaixa;       // the range: "<colunaFaixa> BETWEEN ? AND ?"
+    QVariant de, ate;
+    QString periodo;           // the period's condition, empty when there is none
+    QVariantList valoresPeriodo;
+    QStringList colunasPeriodo; // the columns it compares
+    QString ordem;             // the one column of the order when its index can give it, else empty
+    bool descendente = false;
+
+    enum class Caminho { Escolhido, Consulta, Indices };
+    // Throws DbError.
+    std::vector<qint64> rowids(Database &bd, Caminho caminho = Caminho::Escolhido) const;
+    // Whether the indexes alone can answer it (every column compared or ordered has an index).
+    bool porIndices(Database &bd) const;
+};
+
 class LinhasJanela {
 public:
     enum class Marca : std::uint8_t { Branco, Marcada, Vazia };

@@ -8,8 +8,6 @@
 
 #include <QLocale>
 
-#include <sqlite3.h>
-
 namespace {
 using F = ColunaPublicacao::Forma;
 constexpr Qt::Alignment EsqBaixo = Qt::AlignLeft | Qt::AlignBottom;
@@ -166,6 +164,45 @@ ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicac
     return c;
 }
 
+SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f)
+{
+    const ConsultaPublicacao c = consultaPublicacao(tipo, f);
+    SelecaoOrdenada s;
+    s.tabela = QStringLiteral("Defuntos");
+    s.sql = c.sql;
+    s.valores = c.valores;
+    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
+                                                                                 : QStringLiteral("Código");
+    s.de = c.valores.value(0);
+    s.ate = c.valores.value(1);
+    const QVariantList periodo = c.valores.mid(2);
+    if (tipo == TipoPublicacao::Necrologia) {
+        s.periodo = QStringLiteral("Dóbito BETWEEN ? AND ?");
+        s.colunasPeriodo = {QStringLiteral("Dóbito")};
+    } else if (f.missa7 && f.missaMes) {
+        s.periodo = QStringLiteral("(Missa7data BETWEEN ? AND ? OR MissaMdata BETWEEN ? AND ?)");
+        s.colunasPeriodo = {QStringLiteral("Missa7data"), QStringLiteral("MissaMdata")};
+    } else if (f.missa7 || f.missaMes) {
+        const QString coluna = f.missa7 ? QStringLiteral("Missa7data") : QStringLiteral("MissaMdata");
+        s.periodo = coluna + QStringLiteral(" BETWEEN ? AND ?");
+        s.colunasPeriodo = {coluna};
+    }
+    s.valoresPeriodo = periodo;
+    // Orders one index gives: the code (unique, so the masses' second column never decides),
+    // the name and the date of the window.
+    const int o = f.ordenacao >= 1 && f.ordenacao <= 6 ? f.ordenacao : 1;
+    s.descendente = f.descendente;
+    if (o == 1) {
+        s.ordem = QStringLiteral("Código");
+        s.descendente = tipo == TipoPublicacao::Necrologia && f.descendente;
+    } else if (o == 2 && tipo == TipoPublicacao::Necrologia) {
+        s.ordem = QStringLiteral("Nome");
+    } else if (o == 4) {
+        s.ordem = tipo == TipoPublicacao::Necrologia ? QStringLiteral("Dóbito") : QStringLiteral("Missa7data");
+    }
+    return s;
+}
+
 bool LinhaPublicacao::marcada() const
 {
     return !celulas.value(GrelhaPublicacao::ColunaSel).trimmed().isEmpty();
@@ -238,12 +275,7 @@ GrelhaPublicacao::GrelhaPublicacao(TipoPublicacao tipo)
 
 void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
 {
-    const ConsultaPublicacao c = consultaPublicacao(m_tipo, f);
-    Statement st = bd.prepare(c.sql);
-    st.bindAll(c.valores);
-    std::vector<qint64> ids;
-    while (st.step())
-        ids.push_back(sqlite3_column_int64(st.handle(), 0));
+    std::vector<qint64> ids = selecaoPublicacao(m_tipo, f).rowids(bd);
     const QStringList nomes = QString::fromUtf8(CamposLinha).split(QStringLiteral(", "));
     auto leitor = [this, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna) {
         Database *db = fonte();

@@ -96,6 +96,8 @@ struct ConsultaPublicacao {
 // its last column when "Descendente" is chosen. It selects the rowids alone: the rows' cells are
 // read a window at a time.
 ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f);
+// The same selection with what lets the indexes alone answer a wide period.
+SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f);
 
 struct LinhaPublicacao {
     QStringList celulas;
