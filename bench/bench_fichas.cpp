@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         grelha->viewport()->repaint(); // the first rows painted
     };
     Database &bd = *programa().bd.BDFunerária;
-    const long memoriaVazia = memoriaResidenteKb();
+    const long memoriaVazia = memoriaGuardadaKb();
 
     // The default selection (this month) goes through an index, whatever the size of the archive.
     const ConsultaFichas predefinida = consultaFichas(lista.filtros());
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     // Every process: the first rows, the memory held, the last rows.
     lista.findChild<QDateEdit *>(QStringLiteral("DataX"))->setDate(QDate(1990, 1, 1));
     const double primeiras = medir(3, visualizar);
-    const long memoriaTodos = memoriaResidenteKb();
+    const long memoriaTodos = memoriaGuardadaKb();
     const int listados = n->text().toInt();
     linha("fichas_lista_todos_primeiras", primeiras, "ms", "<= 100 ms");
     const double limiteMemoria = limiteMemoriaLista(listados);
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         grelha->viewport()->repaint();
     });
     linha("fichas_ordenar_todos_nome", ordenar, "ms", "(relatório)");
-    std::fprintf(stderr, "(depois de ordenar: memória %.1f MB)\n", double(memoriaResidenteKb()) / 1024);
+    std::fprintf(stderr, "(depois de ordenar: memória %.1f MB)\n", double(memoriaGuardadaKb()) / 1024);
 
     // 100 declarations, three heirs each, one PDF file per process.
     GrelhaFichas cem;

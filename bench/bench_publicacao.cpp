@@ -63,7 +63,7 @@ int main(int argc, char **argv)
             janela.Visualizar();
             grelha->viewport()->repaint(); // the first rows painted
         };
-        const long memoriaVazia = memoriaResidenteKb();
+        const long memoriaVazia = memoriaGuardadaKb();
         const ConsultaPublicacao c = consultaPublicacao(t, janela.filtros());
         const QString plano = planoConsulta(bd, c.sql, c.valores);
         std::fprintf(stderr, "(plano: %s)\n", qPrintable(plano));
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         dataX->setDate(QDate(1990, 1, 1));
         dataY->setDate(QDate(2030, 1, 1));
         const double primeiras = medir(3, visualizar);
-        const long memoriaTodos = memoriaResidenteKb();
+        const long memoriaTodos = memoriaGuardadaKb();
         const int listados = n->text().toInt();
         linha(necrologia ? "publicacao_todos_necrologia" : "publicacao_todos_missas", primeiras, "ms", "<= 100 ms");
         const double limiteMemoria = limiteMemoriaLista(listados);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <functional>
 #include <vector>
@@ -221,6 +222,13 @@ inline QString planoConsulta(Database &bd, const QString &sql, const QVariantLis
 inline bool planoPorIndice(const QString &plano)
 {
     return plano.contains(QLatin1String("SEARCH Defuntos USING")) && !plano.contains(QLatin1String("SCAN Defuntos"));
+}
+
+// Resident memory in kB once what was freed has gone back to the system: what the program holds.
+inline long memoriaGuardadaKb()
+{
+    malloc_trim(0);
+    return memoriaResidenteKb();
 }
 
 // What a list of `linhas` rows may add to the program, in MB: its rowid and mark (9 bytes a

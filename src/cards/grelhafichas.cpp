@@ -92,7 +92,6 @@ SelecaoOrdenada selecaoFichas(const FiltrosFichas &f)
                                                                                  : QStringLiteral("Código");
     s.de = c.valores.value(0);
     s.ate = c.valores.value(1);
-    s.periodo = QStringLiteral("Dóbito BETWEEN ? AND ?");
     s.valoresPeriodo = {c.valores.value(2), c.valores.value(3)};
     s.colunasPeriodo = {QStringLiteral("Dóbito")};
     s.ordem = f.ordenacao == 2 ? QStringLiteral("Nome")

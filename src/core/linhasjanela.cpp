@@ -301,6 +301,10 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
 {
     Leitura leitura(bd); // every pass sees one state of the file
     std::vector<qint64> r;
+    QStringList condicoes;
+    for (const QString &c : colunasPeriodo)
+        condicoes << QStringLiteral("%1 BETWEEN ? AND ?").arg(c);
+    const QString periodo = condicoes.isEmpty() ? QString() : u'(' + condicoes.join(QStringLiteral(" OR ")) + u')';
     bool largo = caminho == Caminho::Indices;
     if (caminho == Caminho::Escolhido) {
         // Wide: the period holds more than a twentieth of the table.
@@ -317,8 +321,16 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
             return r;
         const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
         std::vector<bool> noPeriodo, naFaixa;
-        if (!periodo.isEmpty())
-            noPeriodo = marcados(bd, tabela, maximo, periodo, valoresPeriodo);
+        // Each column of the period through its own index, the marks joined.
+        for (int i = 0; i < condicoes.size(); ++i) {
+            std::vector<bool> m = marcados(bd, tabela, maximo, condicoes[i], valoresPeriodo.mid(2 * i, 2));
+            if (noPeriodo.empty())
+                noPeriodo = std::move(m);
+            else
+                for (size_t k = 0; k < m.size(); ++k)
+                    if (m[k])
+                        noPeriodo[k] = true;
+        }
         const bool faixaNaOrdem = colunaFaixa.compare(ordem, Qt::CaseInsensitive) == 0;
         if (!faixaNaOrdem)
             naFaixa = marcados(bd, tabela, maximo, faixa, {de, ate});

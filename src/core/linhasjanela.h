@@ -33,9 +33,10 @@ struct SelecaoOrdenada {
     QVariantList valores;
     QString colunaFaixa;       // the range: "<colunaFaixa> BETWEEN ? AND ?"
     QVariant de, ate;
-    QString periodo;           // the period's condition, empty when there is none
+    // The period: a row is in it when one of these columns lies between its two values
+    // (valoresPeriodo holds two a column); no column, no period.
+    QStringList colunasPeriodo;
     QVariantList valoresPeriodo;
-    QStringList colunasPeriodo; // the columns it compares
     QString ordem;             // the one column of the order when its index can give it, else empty
     bool descendente = false;
 

@@ -177,15 +177,12 @@ SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &
     s.ate = c.valores.value(1);
     const QVariantList periodo = c.valores.mid(2);
     if (tipo == TipoPublicacao::Necrologia) {
-        s.periodo = QStringLiteral("Dóbito BETWEEN ? AND ?");
         s.colunasPeriodo = {QStringLiteral("Dóbito")};
-    } else if (f.missa7 && f.missaMes) {
-        s.periodo = QStringLiteral("(Missa7data BETWEEN ? AND ? OR MissaMdata BETWEEN ? AND ?)");
-        s.colunasPeriodo = {QStringLiteral("Missa7data"), QStringLiteral("MissaMdata")};
-    } else if (f.missa7 || f.missaMes) {
-        const QString coluna = f.missa7 ? QStringLiteral("Missa7data") : QStringLiteral("MissaMdata");
-        s.periodo = coluna + QStringLiteral(" BETWEEN ? AND ?");
-        s.colunasPeriodo = {coluna};
+    } else {
+        if (f.missa7)
+            s.colunasPeriodo << QStringLiteral("Missa7data");
+        if (f.missaMes)
+            s.colunasPeriodo << QStringLiteral("MissaMdata");
     }
     s.valoresPeriodo = periodo;
     // Orders one index gives: the code (unique, so the masses' second column never decides),
