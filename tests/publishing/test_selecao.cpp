@@ -41,6 +41,10 @@ struct Selecao : testing::Test, PastaPublicacao {
         for (int i = 0; i < g.listadas(); ++i)
             r << g.linha(i).codigo();
         EXPECT_EQ(g.marcadas(), g.listadas());
+        // The indexes alone give the query's rows in its order.
+        const SelecaoOrdenada s = selecaoPublicacao(t, f);
+        if (s.porIndices(bd()))
+            EXPECT_EQ(s.rowids(bd(), SelecaoOrdenada::Caminho::Indices), s.rowids(bd(), SelecaoOrdenada::Caminho::Consulta));
         return r;
     }
 };
@@ -159,6 +163,45 @@ TEST_F(Selecao, marksOnlyListedRows_counters_exportHasBlankRows)
     EXPECT_THROW(g.visualizar(bd(), FiltrosPublicacao{}), DbError);
     EXPECT_EQ(g.listadas(), 3);
     EXPECT_EQ(g.marcadas(), 3);
+}
+
+TEST_F(Selecao, aListFarLongerThanTheRowsKept_codesMarksAndADeletedProcess)
+{
+    constexpr int N = 1500;
+    {
+        Transaction t(bd());
+        for (int i = 0; i < N; ++i)
+            processo({{"Código", QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'))}, {"Nome", "Longa "},
+                      {"Dóbito", QDateTime(QDate(2026, 11, 1 + i % 30), QTime(0, 0).addSecs(60 * (i / 30)))}});
+        t.commit();
+    }
+    FiltrosPublicacao f = FiltrosPublicacao::predefinidos(TipoPublicacao::Necrologia, QDate(2026, 12, 10));
+    f.dataX = QDate(2026, 10, 31);
+    f.ordenacao = 1;
+    f.descendente = false;
+    f.codigoX = "L";
+    f.codigoY = "Lz";
+    GrelhaPublicacao g(TipoPublicacao::Necrologia);
+    g.visualizar(bd(), f);
+    ASSERT_EQ(g.listadas(), N);
+    EXPECT_EQ(g.marcadas(), N);
+    EXPECT_EQ(g.linha(N - 1).codigo(), "L1499");
+    EXPECT_EQ(g.linha(N - 1).celulas.value(3), "30-11-2026");
+    for (int i = 0; i < N; ++i)
+        if (i % 100 != 0)
+            g.alternar(i);
+    EXPECT_EQ(g.marcadas(), N / 100);
+    // Another workstation deletes a marked process: its row gives no code to the page.
+    auto outra = Database::open(bd().path());
+    outra->exec("DELETE FROM Defuntos WHERE Código = 'L1200'");
+    QStringList esperado;
+    for (int i = 0; i < N; i += 100)
+        if (i != 1200)
+            esperado << QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(g.codigosMarcados(), esperado);
+    EXPECT_TRUE(g.linha(1200).marcada());
+    EXPECT_EQ(g.linha(1200).codigo(), "");
+    EXPECT_EQ(g.tabela().linhas(), 1 + N + GrelhaPublicacao::LinhasVazias);
 }
 
 } // namespace
