@@ -153,7 +153,7 @@ LinhasJanela::Leitor leitorProcessos(Database &bd)
 }
 } // namespace
 
-GrelhaFichas::GrelhaFichas() : m_lista(ColunaFicha::Total, ColunaFicha::Sel, QStringLiteral(" ")) {}
+GrelhaFichas::GrelhaFichas() : LinhasJanela(ColunaFicha::Total, ColunaFicha::Sel, QStringLiteral(" ")) {}
 
 const QStringList &GrelhaFichas::titulos()
 {
@@ -177,7 +177,7 @@ QString GrelhaFichas::idade(const QDate &nascimento, const QDate &obito)
 
 void GrelhaFichas::visualizar(Database &bd, const FiltrosFichas &f)
 {
-    m_lista.repor(selecaoFichas(f).rowids(bd), LinhasJanela::Marca::Branco, leitorProcessos(bd));
+    repor(selecaoFichas(f).rowids(bd), LinhasJanela::Marca::Branco, leitorProcessos(bd));
     m_tipos.clear();
 }
 
@@ -197,48 +197,33 @@ void GrelhaFichas::inserirCliente(const Recordset &cliente, Database &bdComum)
 
 void GrelhaFichas::acrescentar(LinhaFicha linha)
 {
-    m_lista.inserir(std::move(linha.celulas));
+    inserir(std::move(linha.celulas));
     m_tipos.push_back(linha.tipo);
-}
-
-bool GrelhaFichas::alternar(int indice)
-{
-    return m_lista.alternar(indice);
-}
-
-void GrelhaFichas::marcarTodas()
-{
-    m_lista.marcarTodas();
-}
-
-void GrelhaFichas::limparMarcas()
-{
-    m_lista.limparMarcas();
 }
 
 void GrelhaFichas::ordenar(int coluna)
 {
     if (coluna < 0 || coluna >= ColunasVisiveis)
         return;
-    m_lista.ordenar(coluna);
+    LinhasJanela::ordenar(coluna);
 }
 
 LinhaFicha GrelhaFichas::linha(int i) const
 {
     LinhaFicha l;
-    const int n = m_lista.inserida(i);
+    const int n = inserida(i);
     if (n >= 0)
         l.tipo = m_tipos[size_t(n)];
-    l.celulas = m_lista.celulas(i);
+    l.celulas = celulas(i);
     return l;
 }
 
 void GrelhaFichas::percorrer(const std::function<bool(const LinhaFicha &)> &f, bool soMarcadas) const
 {
-    m_lista.percorrer(
+    LinhasJanela::percorrer(
         [&](int i, const QStringList &celulas) {
             LinhaFicha l;
-            const int n = m_lista.inserida(i);
+            const int n = inserida(i);
             if (n >= 0)
                 l.tipo = m_tipos[size_t(n)];
             l.celulas = celulas;

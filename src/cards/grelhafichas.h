@@ -57,7 +57,7 @@ struct LinhaFicha {
     const QString &codigo() const { return celulas.at(ColunaFicha::Codigo); }
 };
 
-class GrelhaFichas {
+class GrelhaFichas : private LinhasJanela {
 public:
     static constexpr int ColunasVisiveis = 9;
     static const QStringList &titulos();   // the headers of columns 0 to 7, column 8 has none
@@ -77,17 +77,18 @@ public:
     void acrescentar(LinhaFicha linha);
 
     // A click on data row `indice` (0-based): marks or unmarks it. Anything outside the list
-    // does nothing; false then.
-    bool alternar(int indice);
-    void marcarTodas();
-    void limparMarcas();
+    // does nothing; false then. Marks all listed rows, clears all marks.
+    using LinhasJanela::alternar;
+    using LinhasJanela::limparMarcas;
+    using LinhasJanela::marcarTodas;
     // Rows sorted by the text of a column, ascending, letter case counting; marks move with them.
     // Throws DbError (the order then stays as it was).
     void ordenar(int coluna);
 
-    int listadas() const { return m_lista.linhas(); }   // Nclientes
-    int marcadas() const { return m_lista.marcadas(); } // Sclientes
-    bool marcada(int i) const { return m_lista.marcada(i); }
+    int listadas() const { return linhas(); } // Nclientes
+    using LinhasJanela::marcadas;             // Sclientes
+    using LinhasJanela::marcada;
+    const LinhasJanela &lista() const { return *this; }
     // Row `i` (0-based); a process deleted since the list was made reads empty. Throws DbError.
     LinhaFicha linha(int i) const;
     // The rows in grid order, read a window at a time (only the marked ones when `soMarcadas`);
@@ -100,6 +101,5 @@ public:
     static QString idade(const QDate &nascimento, const QDate &obito); // "" when none
 
 private:
-    LinhasJanela m_lista;
     std::vector<LinhaFicha::Tipo> m_tipos; // of the inserted rows
 };

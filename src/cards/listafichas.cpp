@@ -5,6 +5,7 @@
 #include "cards/impressaofichas.h"
 #include "clients/proccliente.h"
 #include "core/controlos.h"
+#include "core/modelolinhas.h"
 #include "documents/exportaword.h"
 #include "core/janelas.h"
 #include "core/menus.h"
@@ -14,7 +15,6 @@
 #include "platform/printerpage.h"
 #include "platform/relogio.h"
 
-#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,62 +50,20 @@ ListaFichas::EscolhaCliente &escolhaCliente()
     return f;
 }
 
-// The grid over the list: its rows and at least 14 blank ones, odd rows shaded.
-class ModeloFichas : public QAbstractTableModel {
-public:
-    ModeloFichas(const GrelhaFichas &g, const int &ordenada, QObject *pai)
-        : QAbstractTableModel(pai), m_g(g), m_ordenada(ordenada)
-    {
+// The grid's columns: headers and the old grid's alignment codes (0 left and top, 1 left and
+// centre, 2 left and bottom, 3 centre and top); column 8 keeps the grid's default.
+std::vector<ModeloLinhas::Coluna> colunasGrelha()
+{
+    static const int alinhamentos[] = {2, 0, 0, 2, 3, 1, 2, 3, 0};
+    std::vector<ModeloLinhas::Coluna> r;
+    for (int c = 0; c < GrelhaFichas::ColunasVisiveis; ++c) {
+        const int a = alinhamentos[c];
+        const Qt::Alignment h = a == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment v = a == 0 || a == 3 ? Qt::AlignTop : a == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+        r.push_back({GrelhaFichas::titulos().value(c), h | v});
     }
-    void recarregar()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void linhaMudou(int l) { emit dataChanged(index(l, ColunaFicha::Sel), index(l, ColunaFicha::Sel)); }
-    void tudoMudou() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
-    int rowCount(const QModelIndex &p = {}) const override
-    {
-        return p.isValid() ? 0 : std::max(m_g.listadas(), LinhasVazias);
-    }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : GrelhaFichas::ColunasVisiveis; }
-    QVariant data(const QModelIndex &i, int papel) const override
-    {
-        switch (papel) {
-        case Qt::DisplayRole:
-            if (i.row() >= m_g.listadas())
-                return QString();
-            try {
-                return m_g.linha(i.row()).celulas.value(i.column());
-            } catch (const DbError &) {
-                return QString(); // the database closed under the list: nothing to show
-            }
-        case Qt::BackgroundRole:
-            // Rows 1, 3, 5... under the header, blank ones included.
-            return i.row() % 2 == 0 ? QVariant(QColor(192, 255, 192)) : QVariant();
-        case Qt::TextAlignmentRole: {
-            static const int alinhamentos[] = {2, 0, 0, 2, 3, 1, 2, 3};
-            const int a = i.column() < 8 ? alinhamentos[i.column()] : 0;
-            const Qt::Alignment h = a == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
-            const Qt::Alignment v = a == 0 || a == 3 ? Qt::AlignTop : a == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
-            return QVariant::fromValue(h | v);
-        }
-        default:
-            return {};
-        }
-    }
-    QVariant headerData(int s, Qt::Orientation o, int papel) const override
-    {
-        if (o != Qt::Horizontal || papel != Qt::DisplayRole)
-            return {};
-        const QString t = GrelhaFichas::titulos().value(s);
-        return s == m_ordenada ? t + QStringLiteral(" ▼") : t;
-    }
-
-private:
-    const GrelhaFichas &m_g;
-    const int &m_ordenada;
-};
+    return r;
+}
 } // namespace
 
 QString ListaFichas::legenda(int fichaOficial)
@@ -245,7 +203,8 @@ void ListaFichas::montar()
     painel4->addWidget(excel);
     painel4->addWidget(word);
 
-    m_modelo = new ModeloFichas(m_grelha, m_colunaOrdenada, this);
+    // The list and at least 14 blank rows, odd rows shaded.
+    m_modelo = new ModeloLinhas(m_grelha.lista(), colunasGrelha(), LinhasVazias, ModeloLinhas::Brancas::AteCompletar, this);
     m_listagem = new QTableView(this);
     m_listagem->setObjectName(QStringLiteral("Listagem"));
     m_listagem->setModel(m_modelo);
@@ -319,7 +278,7 @@ FiltrosFichas ListaFichas::filtros() const
 
 void ListaFichas::actualizarGrelha()
 {
-    static_cast<ModeloFichas *>(m_modelo)->recarregar();
+    m_modelo->recarregar();
     m_nclientes->setText(QString::number(m_grelha.listadas()));
     m_sclientes->setText(QString::number(m_grelha.marcadas()));
 }
@@ -340,7 +299,7 @@ void ListaFichas::Visualizar()
         dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (visualizar): %1").arg(e.numero()));
         return;
     }
-    m_colunaOrdenada = -1;
+    m_modelo->setOrdenada(-1);
     actualizarGrelha();
     if (m_grelha.listadas() == 0)
         dialogs().mensagem(QStringLiteral("Não encontrei o registo no  ficheiro."),
@@ -350,7 +309,7 @@ void ListaFichas::Visualizar()
 void ListaFichas::marcar(int linha)
 {
     if (m_grelha.alternar(linha)) {
-        static_cast<ModeloFichas *>(m_modelo)->linhaMudou(linha);
+        m_modelo->linhaMudou(linha);
         m_sclientes->setText(QString::number(m_grelha.marcadas()));
     }
 }
@@ -361,7 +320,7 @@ void ListaFichas::DesSel(int i)
         m_grelha.marcarTodas();
     else
         m_grelha.limparMarcas();
-    static_cast<ModeloFichas *>(m_modelo)->tudoMudou();
+    m_modelo->tudoMudou();
     m_sclientes->setText(QString::number(m_grelha.marcadas()));
 }
 
@@ -391,8 +350,8 @@ void ListaFichas::ordenar(int coluna)
         dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (ordenar): %1").arg(e.numero()));
         return;
     }
-    m_colunaOrdenada = coluna;
-    static_cast<ModeloFichas *>(m_modelo)->recarregar();
+    m_modelo->setOrdenada(coluna);
+    m_modelo->recarregar();
 }
 
 void ListaFichas::mostrarMensagens(const ResultadoImpressao &r, const QString &rotina)

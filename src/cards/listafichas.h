@@ -19,7 +19,7 @@
 #include <memory>
 
 class PrinterPage;
-class QAbstractTableModel;
+class ModeloLinhas;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -69,7 +69,7 @@ private:
     void mostrarMensagens(const ResultadoImpressao &r, const QString &rotina);
 
     GrelhaFichas m_grelha;
-    QAbstractTableModel *m_modelo = nullptr;
+    ModeloLinhas *m_modelo = nullptr;
     QTableView *m_listagem = nullptr;
     QLineEdit *m_codigoX = nullptr, *m_codigoY = nullptr, *m_nomeX = nullptr, *m_nomeY = nullptr, *m_tipoX = nullptr,
               *m_tipoY = nullptr;
@@ -78,5 +78,4 @@ private:
     QComboBox *m_tipoListagem = nullptr;
     QLabel *m_nclientes = nullptr, *m_sclientes = nullptr;
     QPointer<QWidget> m_processo;
-    int m_colunaOrdenada = -1;
 };

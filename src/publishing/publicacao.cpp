@@ -266,7 +266,7 @@ LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const cha
 }
 
 GrelhaPublicacao::GrelhaPublicacao(TipoPublicacao tipo)
-    : m_tipo(tipo), m_lista(int(diferencas(tipo).colunas.size()), ColunaSel, QString())
+    : LinhasJanela(int(diferencas(tipo).colunas.size()), ColunaSel, QString()), m_tipo(tipo)
 {
 }
 
@@ -289,38 +289,23 @@ void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
                                   });
         return r;
     };
-    m_lista.repor(std::move(ids), LinhasJanela::Marca::Marcada, leitor);
+    repor(std::move(ids), LinhasJanela::Marca::Marcada, leitor);
 }
 
 void GrelhaPublicacao::inserir(const Recordset &rs)
 {
-    m_lista.inserir(linhaDe([&](const char *campo) { return rs.value(QString::fromUtf8(campo)); }).celulas);
-}
-
-bool GrelhaPublicacao::alternar(int indice)
-{
-    return m_lista.alternar(indice);
-}
-
-void GrelhaPublicacao::marcarTodas()
-{
-    m_lista.marcarTodas();
-}
-
-void GrelhaPublicacao::limparMarcas()
-{
-    m_lista.limparMarcas();
+    LinhasJanela::inserir(linhaDe([&](const char *campo) { return rs.value(QString::fromUtf8(campo)); }).celulas);
 }
 
 LinhaPublicacao GrelhaPublicacao::linha(int i) const
 {
-    return {m_lista.celulas(i)};
+    return {celulas(i)};
 }
 
 QStringList GrelhaPublicacao::codigosMarcados() const
 {
     QStringList r;
-    m_lista.percorrer(
+    percorrer(
         [&](int, const QStringList &celulas) {
             const QString codigo = celulas.value(0).trimmed();
             if (!codigo.isEmpty())
@@ -338,7 +323,7 @@ TabelaTextos GrelhaPublicacao::tabela() const
     for (const ColunaPublicacao &c : diferencas(m_tipo).colunas)
         titulos << QString::fromUtf8(c.titulo);
     t.acrescentar(titulos);
-    m_lista.percorrer([&](int, const QStringList &celulas) {
+    percorrer([&](int, const QStringList &celulas) {
         t.acrescentar(celulas);
         return true;
     });

@@ -105,7 +105,7 @@ struct LinhaPublicacao {
     QString codigo() const { return celulas.value(0); }
 };
 
-class GrelhaPublicacao {
+class GrelhaPublicacao : private LinhasJanela {
 public:
     static constexpr int LinhasVazias = 14; // the grid always ends with them
     static constexpr int ColunaSel = 4;
@@ -123,12 +123,13 @@ public:
     LinhaPublicacao linhaDe(const std::function<QVariant(const char *campo)> &campo) const;
 
     // A click on data row `indice` (0-based). Only listed rows are marked: false elsewhere.
-    bool alternar(int indice);
-    void marcarTodas();  // "Selecciona"; nothing on an empty list
-    void limparMarcas(); // "Limpa"
+    using LinhasJanela::alternar;
+    using LinhasJanela::marcarTodas;  // "Selecciona"; nothing on an empty list
+    using LinhasJanela::limparMarcas; // "Limpa"
 
-    int listadas() const { return m_lista.linhas(); }   // Nclientes
-    int marcadas() const { return m_lista.marcadas(); } // Sclientes
+    int listadas() const { return linhas(); } // Nclientes
+    using LinhasJanela::marcadas;             // Sclientes
+    const LinhasJanela &lista() const { return *this; }
     // Listed row `i` (0-based); a process deleted since the list was made reads empty but for
     // its mark. Throws DbError.
     LinhaPublicacao linha(int i) const;
@@ -141,7 +142,6 @@ public:
 
 private:
     TipoPublicacao m_tipo;
-    LinhasJanela m_lista;
 };
 
 // Text forms the grid and the blocks share.

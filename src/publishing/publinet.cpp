@@ -4,6 +4,7 @@
 #include "core/controlos.h"
 #include "core/definicoes.h"
 #include "core/exportagrelha.h"
+#include "core/modelolinhas.h"
 #include "core/formulario.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
@@ -15,7 +16,6 @@
 #include "publishing/frmbrowser.h"
 #include "publishing/publimail.h"
 
-#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,52 +55,6 @@ const CampoFormulario CamposFiltro[] = {
     {.controlo = "TipoY", .especie = EspecieControlo::Texto, .limite = 45},
     {.controlo = "CódigoX", .especie = EspecieControlo::Texto, .limite = 13},
     {.controlo = "CódigoY", .especie = EspecieControlo::Texto, .limite = 13},
-};
-
-// The grid over the list: its rows and then 14 blank ones, odd rows shaded.
-class ModeloPublicacao : public QAbstractTableModel {
-public:
-    ModeloPublicacao(const GrelhaPublicacao &g, QObject *pai) : QAbstractTableModel(pai), m_g(g) {}
-    void recarregar()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void tudoMudou() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
-    int rowCount(const QModelIndex &p = {}) const override
-    {
-        return p.isValid() ? 0 : m_g.listadas() + GrelhaPublicacao::LinhasVazias;
-    }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(colunas().size()); }
-    QVariant data(const QModelIndex &i, int papel) const override
-    {
-        switch (papel) {
-        case Qt::DisplayRole:
-            if (i.row() >= m_g.listadas())
-                return QString();
-            try {
-                return m_g.linha(i.row()).celulas.value(i.column());
-            } catch (const DbError &) {
-                return QString(); // the database closed under the list: nothing to show
-            }
-        case Qt::BackgroundRole:
-            return i.row() % 2 == 0 ? QVariant(QColor(192, 255, 192)) : QVariant();
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(colunas()[size_t(i.column())].alinhamento);
-        default:
-            return {};
-        }
-    }
-    QVariant headerData(int s, Qt::Orientation o, int papel) const override
-    {
-        if (o != Qt::Horizontal || papel != Qt::DisplayRole || s < 0 || s >= columnCount())
-            return {};
-        return QString::fromUtf8(colunas()[size_t(s)].titulo);
-    }
-
-private:
-    const std::vector<ColunaPublicacao> &colunas() const { return diferencas(m_g.tipo()).colunas; }
-    const GrelhaPublicacao &m_g;
 };
 
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda)
@@ -150,7 +104,12 @@ void PubliNet::montar()
     ls->setContentsMargins(0, 0, 0, 0);
     ls->addWidget(montarSeparadores());
 
-    m_modelo = new ModeloPublicacao(m_grelha, this);
+    // The list and then 14 blank rows, odd rows shaded.
+    std::vector<ModeloLinhas::Coluna> colunas;
+    for (const ColunaPublicacao &c : dif().colunas)
+        colunas.push_back({QString::fromUtf8(c.titulo), c.alinhamento});
+    m_modelo = new ModeloLinhas(m_grelha.lista(), std::move(colunas), GrelhaPublicacao::LinhasVazias,
+                                ModeloLinhas::Brancas::Depois, this);
     m_listagem = new QTableView(this);
     m_listagem->setObjectName(QStringLiteral("Listagem"));
     m_listagem->setModel(m_modelo);
@@ -442,7 +401,7 @@ QString PubliNet::caminhoPagina() const
 
 void PubliNet::actualizarGrelha()
 {
-    static_cast<ModeloPublicacao *>(m_modelo)->recarregar();
+    m_modelo->recarregar();
     m_nclientes->setText(QString::number(m_grelha.listadas()));
     m_sclientes->setText(QString::number(m_grelha.marcadas()));
 }
@@ -513,7 +472,7 @@ void PubliNet::Inserir()
 void PubliNet::marcar(int linha)
 {
     if (m_grelha.alternar(linha)) {
-        static_cast<ModeloPublicacao *>(m_modelo)->tudoMudou();
+        m_modelo->tudoMudou();
         m_sclientes->setText(QString::number(m_grelha.marcadas()));
     }
 }
@@ -524,7 +483,7 @@ void PubliNet::DesSel(int i)
         m_grelha.marcarTodas();
     else
         m_grelha.limparMarcas();
-    static_cast<ModeloPublicacao *>(m_modelo)->tudoMudou();
+    m_modelo->tudoMudou();
     m_sclientes->setText(QString::number(m_grelha.marcadas()));
 }
 

@@ -24,7 +24,7 @@
 #include <functional>
 
 class Formulario;
-class QAbstractTableModel;
+class ModeloLinhas;
 class QButtonGroup;
 class QCheckBox;
 class QDateTimeEdit;
@@ -99,7 +99,7 @@ private:
     TipoPublicacao m_tipo;
     GrelhaPublicacao m_grelha;
     Formulario *m_form = nullptr;
-    QAbstractTableModel *m_modelo = nullptr;
+    ModeloLinhas *m_modelo = nullptr;
     QTableView *m_listagem = nullptr;
     QStackedWidget *m_pilha = nullptr;
     QButtonGroup *m_ordenacao = nullptr, *m_subOrdena = nullptr, *m_intervalo = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+// The model of a selection grid over its LinhasJanela (the record-card list, the publishing
+// grids): the listed rows read a block at a time as the view paints them, then blank rows, odd
+// rows shaded as the old grids were, each column with its title and alignment, and the sort
+// marker on the column the list was sorted by.
+
+#include "core/linhasjanela.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class ModeloLinhas : public QAbstractTableModel {
+public:
+    struct Coluna {
+        QString titulo;
+        Qt::Alignment alinhamento;
+    };
+    // The blank rows: always `brancas` after the list, or only those the list leaves of them.
+    enum class Brancas { Depois, AteCompletar };
+
+    ModeloLinhas(const LinhasJanela &lista, std::vector<Coluna> colunas, int brancas, Brancas modo, QObject *pai);
+
+    void setOrdenada(int coluna); // -1: none
+    void recarregar();            // a new list
+    void linhaMudou(int linha);   // a mark
+    void tudoMudou();             // every mark
+
+    int rowCount(const QModelIndex &p = {}) const override;
+    int columnCount(const QModelIndex &p = {}) const override;
+    QVariant data(const QModelIndex &i, int papel) const override;
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override;
+
+private:
+    const LinhasJanela &m_lista;
+    std::vector<Coluna> m_colunas;
+    int m_brancas;
+    Brancas m_modo;
+    int m_ordenada = -1;
+};
