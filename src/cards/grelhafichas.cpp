@@ -102,53 +102,44 @@ SelecaoOrdenada selecaoFichas(const FiltrosFichas &f)
 }
 
 namespace {
-// The fields each column of a process row is made of.
+// The fields each column of a process row is made of (none for the mark).
 const char *const CamposColuna[] = {"Código", "Nome", "Obi_Concelho", "Dóbito", "DNascimento, Dóbito",
                                     "local_falecimento", "Fune_Cemitério", nullptr, "Resi_Morada", "Resi_Localidade"};
 
-// The text of column `c` from the statement's fields from `k` on (CamposColuna[c]).
-QString textoColuna(int c, const Statement &st, int k)
-{
-    switch (c) {
-    case ColunaFicha::DataObito:
-        return dataTexto(dataGuardada(st.column(k)));
-    case ColunaFicha::Idade:
-        return GrelhaFichas::idade(dataGuardada(st.column(k)), dataGuardada(st.column(k + 1)));
-    case ColunaFicha::Sel:
-        return QStringLiteral(" ");
-    default:
-        return st.column(k).toString();
-    }
-}
-
 LinhasJanela::Leitor leitorProcessos(Database &bd)
 {
-    return [fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &ids, int coluna) {
+    return [fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &ids, int coluna, const LinhasJanela::Entrega &f) {
         Database *db = fonte();
         if (!db)
             throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
-        QHash<qint64, QStringList> r;
+        const QString tabela = QStringLiteral("Defuntos");
         if (coluna >= 0) {
-            if (!CamposColuna[coluna])
-                return r;
-            LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposColuna[coluna]), ids,
-                                      [&](Statement &st) {
-                                          r.insert(st.column(0).toLongLong(), {textoColuna(coluna, st, 1)});
-                                      });
-            return r;
+            const char *campos = CamposColuna[coluna];
+            if (!campos)
+                return;
+            if (coluna != ColunaFicha::Idade) {
+                // One field: read from its index when there are many rows.
+                LinhasJanela::lerCampo(*db, tabela, QString::fromUtf8(campos), ids, [&](qint64 id, const QVariant &v) {
+                    f(id, {coluna == ColunaFicha::DataObito ? dataTexto(dataGuardada(v)) : v.toString()});
+                });
+                return;
+            }
+            LinhasJanela::lerPorRowid(*db, tabela, QString::fromUtf8(campos), ids, [&](Statement &st) {
+                f(st.column(0).toLongLong(), {GrelhaFichas::idade(dataGuardada(st.column(1)), dataGuardada(st.column(2)))});
+            });
+            return;
         }
-        LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"),
+        LinhasJanela::lerPorRowid(*db, tabela,
                                   QStringLiteral("Código, Nome, Obi_Concelho, Dóbito, DNascimento, local_falecimento, "
                                                  "Fune_Cemitério, Resi_Morada, Resi_Localidade"),
                                   ids, [&](Statement &st) {
                                       const QDate obito = dataGuardada(st.column(4));
                                       auto texto = [&](int i) { return st.column(i).toString(); };
-                                      r.insert(st.column(0).toLongLong(),
-                                               QStringList{texto(1), texto(2), texto(3), dataTexto(obito),
-                                                           GrelhaFichas::idade(dataGuardada(st.column(5)), obito),
-                                                           texto(6), texto(7), QStringLiteral(" "), texto(8), texto(9)});
+                                      f(st.column(0).toLongLong(),
+                                        QStringList{texto(1), texto(2), texto(3), dataTexto(obito),
+                                                    GrelhaFichas::idade(dataGuardada(st.column(5)), obito), texto(6),
+                                                    texto(7), QStringLiteral(" "), texto(8), texto(9)});
                                   });
-        return r;
     };
 }
 } // namespace

@@ -19,6 +19,32 @@ void devolverMemoria()
     malloc_trim(0);
 }
 
+// The first column of each index of `tabela`.
+QStringList colunasIndexadas(Database &bd, const QString &tabela)
+{
+    QStringList r;
+    Statement st = bd.prepare(QStringLiteral("SELECT ii.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                                             "WHERE ii.seqno = 0"));
+    st.bind(1, tabela);
+    while (st.step())
+        r << st.column(0).toString();
+    return r;
+}
+
+// The rowids a condition selects, marked; read from the condition's index.
+std::vector<bool> marcados(Database &bd, const QString &tabela, qint64 maximo, const QString &condicao,
+                           const QVariantList &valores)
+{
+    std::vector<bool> m(size_t(maximo) + 1, false);
+    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabela, condicao));
+    st.bindAll(valores);
+    while (st.step()) {
+        const qint64 id = sqlite3_column_int64(st.handle(), 0);
+        if (id >= 0 && id <= maximo)
+            m[size_t(id)] = true;
+    }
+    return m;
+}
 } // namespace
 
 LinhasJanela::LinhasJanela(int colunas, int colunaMarca, QString brancoMarca)
@@ -122,7 +148,7 @@ const std::vector<QStringList> &LinhasJanela::bloco(int b) const
             ids.push_back(m_ordem[i]);
     QHash<qint64, QStringList> lidas;
     if (!ids.empty() && m_leitor)
-        lidas = m_leitor(ids, -1);
+        m_leitor(ids, -1, [&](qint64 id, const QStringList &celulas) { lidas.insert(id, celulas); });
     std::vector<QStringList> linhas;
     linhas.reserve(ate - de);
     for (size_t i = de; i < ate; ++i) {
@@ -182,17 +208,29 @@ void LinhasJanela::ordenar(int coluna)
             porRowid.emplace_back(m_ordem[i], quint32(i));
     }
     std::sort(porRowid.begin(), porRowid.end());
-    constexpr size_t PorLeitura = 5000;
-    std::vector<qint64> ids;
-    for (size_t k = 0; k < porRowid.size() && m_leitor; k += PorLeitura) {
-        const size_t fim = std::min(porRowid.size(), k + PorLeitura);
-        ids.clear();
-        for (size_t j = k; j < fim; ++j)
-            if (ids.empty() || ids.back() != porRowid[j].first)
-                ids.push_back(porRowid[j].first);
-        const QHash<qint64, QStringList> lidas = m_leitor(ids, coluna);
-        for (size_t j = k; j < fim; ++j)
-            guardar(porRowid[j].second, lidas.value(porRowid[j].first).value(0));
+    if (!porRowid.empty() && m_leitor) {
+        std::vector<qint64> ids;
+        ids.reserve(porRowid.size());
+        for (const auto &p : porRowid)
+            ids.push_back(p.first);
+        // The place of each rowid looked up directly (the values come in the index's order).
+        std::vector<quint32> lugar;
+        const qint64 maximo = ids.back();
+        if (maximo <= qint64(n) * 8 + 1000000) {
+            lugar.assign(size_t(maximo) + 1, quint32(-1));
+            for (const auto &p : porRowid)
+                lugar[size_t(p.first)] = p.second;
+        }
+        m_leitor(ids, coluna, [&](qint64 id, const QStringList &celulas) {
+            if (!lugar.empty()) {
+                if (id >= 0 && id <= maximo && lugar[size_t(id)] != quint32(-1))
+                    guardar(lugar[size_t(id)], celulas.value(0));
+                return;
+            }
+            auto it = std::lower_bound(porRowid.begin(), porRowid.end(), std::pair<qint64, quint32>(id, 0));
+            if (it != porRowid.end() && it->first == id)
+                guardar(it->second, celulas.value(0));
+        });
     }
     porRowid = {};
     std::vector<quint32> posicoes(n);
@@ -246,6 +284,28 @@ void LinhasJanela::lerPorRowid(Database &bd, const QString &tabela, const QStrin
     }
 }
 
+void LinhasJanela::lerCampo(Database &bd, const QString &tabela, const QString &campo, const std::vector<qint64> &rowids,
+                            const std::function<void(qint64, const QVariant &)> &f)
+{
+    // For a good part of the table the index, read in its order, costs less than finding each row.
+    if (!rowids.empty() && qint64(rowids.size()) * 4 >= ContaRegistos(bd, tabela)
+        && rowids.back() <= qint64(rowids.size()) * 8 + 1000000
+        && colunasIndexadas(bd, tabela).contains(campo, Qt::CaseInsensitive)) {
+        std::vector<bool> pedidos(size_t(rowids.back()) + 1, false);
+        for (qint64 id : rowids)
+            if (id >= 0)
+                pedidos[size_t(id)] = true;
+        Statement st = bd.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %1").arg(campo, tabela));
+        while (st.step()) {
+            const qint64 id = sqlite3_column_int64(st.handle(), 0);
+            if (id >= 0 && id < qint64(pedidos.size()) && pedidos[size_t(id)])
+                f(id, st.column(1));
+        }
+        return;
+    }
+    lerPorRowid(bd, tabela, campo, rowids, [&](Statement &st) { f(st.column(0).toLongLong(), st.column(1)); });
+}
+
 std::function<Database *()> LinhasJanela::fonte(Database &bd)
 {
     if (&bd == programa().bd.BDFunerária.get())
@@ -254,34 +314,6 @@ std::function<Database *()> LinhasJanela::fonte(Database &bd)
     return [p] { return p; };
 }
 
-namespace {
-// The first column of each index of `tabela`.
-QStringList colunasIndexadas(Database &bd, const QString &tabela)
-{
-    QStringList r;
-    Statement st = bd.prepare(QStringLiteral("SELECT ii.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
-                                             "WHERE ii.seqno = 0"));
-    st.bind(1, tabela);
-    while (st.step())
-        r << st.column(0).toString();
-    return r;
-}
-
-// The rowids a condition selects, marked; read from the condition's index.
-std::vector<bool> marcados(Database &bd, const QString &tabela, qint64 maximo, const QString &condicao,
-                           const QVariantList &valores)
-{
-    std::vector<bool> m(size_t(maximo) + 1, false);
-    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabela, condicao));
-    st.bindAll(valores);
-    while (st.step()) {
-        const qint64 id = sqlite3_column_int64(st.handle(), 0);
-        if (id >= 0 && id <= maximo)
-            m[size_t(id)] = true;
-    }
-    return m;
-}
-} // namespace
 
 bool SelecaoOrdenada::porIndices(Database &bd) const
 {

@@ -51,10 +51,11 @@ class LinhasJanela {
 public:
     enum class Marca : std::uint8_t { Branco, Marcada, Vazia };
 
-    // The cells of the table's rows with these rowids, all columns (coluna -1) or only the text of
-    // column `coluna` (a list of one). A rowid missing from the answer is a row deleted since.
-    // Throws DbError.
-    using Leitor = std::function<QHash<qint64, QStringList>(const std::vector<qint64> &rowids, int coluna)>;
+    // Hands `f` the cells of the table's rows with these rowids (ascending when a whole column is
+    // asked for), all columns (coluna -1) or only the text of column `coluna` (a list of one), in
+    // any order. A rowid never handed over is a row deleted since. Throws DbError.
+    using Entrega = std::function<void(qint64 rowid, const QStringList &celulas)>;
+    using Leitor = std::function<void(const std::vector<qint64> &rowids, int coluna, const Entrega &f)>;
 
     // `colunaMarca` holds the mark; `brancoMarca` is what an unmarked new row shows there.
     LinhasJanela(int colunas, int colunaMarca, QString brancoMarca);
@@ -96,6 +97,11 @@ public:
     // IN (...)" and hands each row to `f` (column 0 the rowid, then the fields). Throws DbError.
     static void lerPorRowid(Database &bd, const QString &tabela, const QString &campos,
                             const std::vector<qint64> &rowids, const std::function<void(Statement &)> &f);
+    // The value of one field for these rowids (ascending): for a good part of the table from the
+    // field's own index when it has one (the index is read whole, the rows never), else by rowid.
+    // Throws DbError.
+    static void lerCampo(Database &bd, const QString &tabela, const QString &campo, const std::vector<qint64> &rowids,
+                         const std::function<void(qint64 rowid, const QVariant &valor)> &f);
     // The database the grid keeps reading: the shared process database as the program holds it
     // at each read (it is reopened by the save cycle), any other as it was given.
     static std::function<Database *()> fonte(Database &bd);

@@ -274,20 +274,19 @@ void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
 {
     std::vector<qint64> ids = selecaoPublicacao(m_tipo, f).rowids(bd);
     const QStringList nomes = QString::fromUtf8(CamposLinha).split(QStringLiteral(", "));
-    auto leitor = [this, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna) {
+    auto leitor = [this, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna,
+                                                               const LinhasJanela::Entrega &f) {
         Database *db = fonte();
         if (!db)
             throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
-        QHash<qint64, QStringList> r;
         LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposLinha), rowids,
                                   [&](Statement &st) {
                                       LinhaPublicacao l = linhaDe([&](const char *campo) {
                                           return st.column(1 + int(nomes.indexOf(QString::fromUtf8(campo))));
                                       });
-                                      r.insert(st.column(0).toLongLong(),
-                                               coluna < 0 ? l.celulas : QStringList{l.celulas.value(coluna)});
+                                      f(st.column(0).toLongLong(),
+                                        coluna < 0 ? l.celulas : QStringList{l.celulas.value(coluna)});
                                   });
-        return r;
     };
     repor(std::move(ids), LinhasJanela::Marca::Marcada, leitor);
 }

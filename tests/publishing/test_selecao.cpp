@@ -43,8 +43,9 @@ struct Selecao : testing::Test, PastaPublicacao {
         EXPECT_EQ(g.marcadas(), g.listadas());
         // The indexes alone give the query's rows in its order.
         const SelecaoOrdenada s = selecaoPublicacao(t, f);
-        if (s.porIndices(bd()))
+        if (s.porIndices(bd())) {
             EXPECT_EQ(s.rowids(bd(), SelecaoOrdenada::Caminho::Indices), s.rowids(bd(), SelecaoOrdenada::Caminho::Consulta));
+        }
         return r;
     }
 };
