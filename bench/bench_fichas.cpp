@@ -57,6 +57,9 @@ int main(int argc, char **argv)
     const long memoriaTodos = memoriaGuardadaKb();
     const int listados = n->text().toInt();
     linha("fichas_lista_todos_primeiras", primeiras, "ms", "<= 100 ms");
+    // Of which the one pass that orders the list.
+    const SelecaoOrdenada todos = selecaoFichas(lista.filtros());
+    std::fprintf(stderr, "(a ordem: %.0f ms)\n", medir(3, [&] { todos.rowids(bd); }));
     const double limiteMemoria = limiteMemoriaLista(listados);
     linha("fichas_lista_todos_memoria", double(memoriaTodos - memoriaVazia) / 1024, "MB",
           qPrintable(QStringLiteral("<= %1 MB").arg(limiteMemoria, 0, 'f', 1)));

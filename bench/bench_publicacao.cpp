@@ -84,6 +84,8 @@ int main(int argc, char **argv)
         const long memoriaTodos = memoriaGuardadaKb();
         const int listados = n->text().toInt();
         linha(necrologia ? "publicacao_todos_necrologia" : "publicacao_todos_missas", primeiras, "ms", "<= 100 ms");
+        const SelecaoOrdenada todos = selecaoPublicacao(t, janela.filtros());
+        std::fprintf(stderr, "(a ordem: %.0f ms)\n", medir(3, [&] { todos.rowids(bd); }));
         const double limiteMemoria = limiteMemoriaLista(listados);
         linha(necrologia ? "publicacao_memoria_necrologia" : "publicacao_memoria_missas",
               double(memoriaTodos - memoriaVazia) / 1024, "MB",

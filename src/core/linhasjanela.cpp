@@ -353,10 +353,29 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
             return r;
         const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
         std::vector<bool> noPeriodo, naFaixa;
-        // Each column of the period through its own index, the marks joined.
-        for (int i = 0; i < condicoes.size(); ++i) {
+        // A period on one column that leaves out less than half the table: its index gives the
+        // rows left out, fewer to read.
+        if (condicoes.size() == 1) {
+            const qint64 metade = ContaRegistos(bd, tabela) / 2;
+            Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 < ? OR %2 > ? OR %2 IS NULL LIMIT ?")
+                                          .arg(tabela, colunasPeriodo.first()));
+            st.bindAll({valoresPeriodo.value(0), valoresPeriodo.value(1), metade + 1});
+            std::vector<bool> m(size_t(maximo) + 1, true);
+            qint64 fora = 0;
+            while (st.step()) {
+                const qint64 id = sqlite3_column_int64(st.handle(), 0);
+                if (id >= 0 && id <= maximo)
+                    m[size_t(id)] = false;
+                ++fora;
+            }
+            if (fora <= metade)
+                noPeriodo = std::move(m);
+        }
+        // Else each column of the period through its own index, the marks joined.
+        const bool porFora = !noPeriodo.empty();
+        for (int i = 0; i < condicoes.size() && !porFora; ++i) {
             std::vector<bool> m = marcados(bd, tabela, maximo, condicoes[i], valoresPeriodo.mid(2 * i, 2));
-            if (noPeriodo.empty())
+            if (i == 0)
                 noPeriodo = std::move(m);
             else
                 for (size_t k = 0; k < m.size(); ++k)
