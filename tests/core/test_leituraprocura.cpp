@@ -213,7 +213,8 @@ TEST(LeituraProcura, fileWithoutIndexWalks_thenRebuildBuildsFromRows)
 {
     Ficheiro f;
     preencher(f);
-    f.bd->execScript(QStringLiteral("DROP TABLE Defuntos_Procura; DROP TABLE Contagens;"));
+    f.bd->execScript(QStringLiteral("DROP TABLE Defuntos_Procura; DROP TABLE Contagens; "
+                                    "DROP INDEX Defuntos_Missa7data; DROP INDEX Defuntos_MissaMdata;"));
     LeituraProcura antes = leituraNomes(*f.bd, QStringLiteral("*silva*"));
     const Linhas esperadas = consultaSimples(*f.bd, QStringLiteral("*silva*"));
     EXPECT_EQ(lerTudo(antes, 50), esperadas);
@@ -230,5 +231,14 @@ TEST(LeituraProcura, fileWithoutIndexWalks_thenRebuildBuildsFromRows)
     EXPECT_TRUE(depois.usaIndice());
     EXPECT_EQ(ContaRegistos(*f.bd, QStringLiteral("Defuntos")), total);
     f.novo(QStringLiteral("Z1"), QStringLiteral("Nova Silva"));
+    EXPECT_EQ(ContaRegistos(*f.bd, QStringLiteral("Defuntos")), total + 1);
+    // The mass dates' indexes too; and the rebuild runs again over what it made.
+    const QString indicesMissas = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                                 "('Defuntos_Missa7data', 'Defuntos_MissaMdata')");
+    EXPECT_EQ(f.bd->scalar(indicesMissas).toInt(), 2);
+    f.bd->close();
+    ASSERT_TRUE(criador.reconstruirIndices()) << criador.erro().toStdString();
+    f.bd = Database::open(f.pasta.ficheiro(FicheiroBD::Funeraria));
+    EXPECT_EQ(f.bd->scalar(indicesMissas).toInt(), 2);
     EXPECT_EQ(ContaRegistos(*f.bd, QStringLiteral("Defuntos")), total + 1);
 }
