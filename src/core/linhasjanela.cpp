@@ -31,13 +31,37 @@ QStringList colunasIndexadas(Database &bd, const QString &tabela)
     return r;
 }
 
-// The rowids a condition selects, marked; read from the condition's index.
-std::vector<bool> marcados(Database &bd, const QString &tabela, qint64 maximo, const QString &condicao,
-                           const QVariantList &valores)
+// The rows whose `coluna` lies between `de` and `ate`, marked, read from the column's index: the
+// rows outside when they are fewer than half the table (a wide range or period), else the rows
+// inside. Both are the same comparisons: outside is below, above, or no value.
+std::vector<bool> marcarEntre(Database &bd, const QString &tabela, qint64 maximo, qint64 metade, const QString &coluna,
+                              const QVariant &de, const QVariant &ate, bool *largo = nullptr)
 {
+    {
+        // Each part through the index on its own (an OR of them may walk the whole index).
+        std::vector<bool> m(size_t(maximo) + 1, true);
+        qint64 fora = 0;
+        const std::pair<const char *, QVariantList> partes[] = {{"%1 < ?", {de}}, {"%1 > ?", {ate}}, {"%1 IS NULL", {}}};
+        for (const auto &[condicao, valores] : partes) {
+            if (fora > metade)
+                break;
+            Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT ?")
+                                          .arg(tabela, QString::fromUtf8(condicao).arg(coluna)));
+            st.bindAll(QVariantList(valores) << metade + 1 - fora);
+            while (st.step() && ++fora <= metade) {
+                const qint64 id = sqlite3_column_int64(st.handle(), 0);
+                if (id >= 0 && id <= maximo)
+                    m[size_t(id)] = false;
+            }
+        }
+        if (largo)
+            *largo = fora <= metade;
+        if (fora <= metade)
+            return m;
+    }
     std::vector<bool> m(size_t(maximo) + 1, false);
-    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabela, condicao));
-    st.bindAll(valores);
+    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ? AND ?").arg(tabela, coluna));
+    st.bindAll({de, ate});
     while (st.step()) {
         const qint64 id = sqlite3_column_int64(st.handle(), 0);
         if (id >= 0 && id <= maximo)
@@ -351,30 +375,12 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
         const qint64 maximo = bd.scalar(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(tabela)).toLongLong();
         if (maximo <= 0)
             return r;
-        const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
         std::vector<bool> noPeriodo, naFaixa;
-        // A period on one column that leaves out less than half the table: its index gives the
-        // rows left out, fewer to read.
-        if (condicoes.size() == 1) {
-            const qint64 metade = ContaRegistos(bd, tabela) / 2;
-            Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 < ? OR %2 > ? OR %2 IS NULL LIMIT ?")
-                                          .arg(tabela, colunasPeriodo.first()));
-            st.bindAll({valoresPeriodo.value(0), valoresPeriodo.value(1), metade + 1});
-            std::vector<bool> m(size_t(maximo) + 1, true);
-            qint64 fora = 0;
-            while (st.step()) {
-                const qint64 id = sqlite3_column_int64(st.handle(), 0);
-                if (id >= 0 && id <= maximo)
-                    m[size_t(id)] = false;
-                ++fora;
-            }
-            if (fora <= metade)
-                noPeriodo = std::move(m);
-        }
-        // Else each column of the period through its own index, the marks joined.
-        const bool porFora = !noPeriodo.empty();
-        for (int i = 0; i < condicoes.size() && !porFora; ++i) {
-            std::vector<bool> m = marcados(bd, tabela, maximo, condicoes[i], valoresPeriodo.mid(2 * i, 2));
+        const qint64 metade = std::max<qint64>(1, ContaRegistos(bd, tabela) / 2);
+        // Each column of the period through its own index, the marks joined.
+        for (int i = 0; i < colunasPeriodo.size(); ++i) {
+            std::vector<bool> m = marcarEntre(bd, tabela, maximo, metade, colunasPeriodo[i], valoresPeriodo.value(2 * i),
+                                              valoresPeriodo.value(2 * i + 1));
             if (i == 0)
                 noPeriodo = std::move(m);
             else
@@ -382,9 +388,12 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
                     if (m[k])
                         noPeriodo[k] = true;
         }
-        const bool faixaNaOrdem = colunaFaixa.compare(ordem, Qt::CaseInsensitive) == 0;
-        if (!faixaNaOrdem)
-            naFaixa = marcados(bd, tabela, maximo, faixa, {de, ate});
+        // A narrow range on the order's own column is walked in its index; otherwise the
+        // range is marked too and the whole order walked.
+        bool faixaLarga = false;
+        naFaixa = marcarEntre(bd, tabela, maximo, metade, colunaFaixa, de, ate, &faixaLarga);
+        const bool faixaNaOrdem = !faixaLarga && colunaFaixa.compare(ordem, Qt::CaseInsensitive) == 0;
+        const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
         // The order's own index, which holds the rowids: no row is read.
         r.reserve(noPeriodo.empty() ? size_t(maximo) : size_t(std::count(noPeriodo.begin(), noPeriodo.end(), true)));
         Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3%4")
