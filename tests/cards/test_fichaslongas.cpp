@@ -9,7 +9,9 @@
 
 #include "pastafichas.h"
 
+#include "core/basesdados.h"
 #include "core/programa.h"
+#include "platform/dberror.h"
 #include "platform/printerrecorderpage.h"
 
 #include <QRegularExpression>
@@ -161,6 +163,17 @@ TEST_F(FichasLongas, aProcessDeletedElsewhereShowsEmpty_printRunsSkipIt)
     ASSERT_TRUE(EtiquetasFolhaA4(g, 3, etiquetas));
     EXPECT_NE(etiquetas.procurarTexto(codigo(2501)), nullptr);
     EXPECT_EQ(etiquetas.procurarTexto(nome(2500)), nullptr);
+}
+
+TEST_F(FichasLongas, theListReadsOnAfterTheSaveCycleReopensTheDatabases)
+{
+    g.visualizar(bd(), f);
+    AbreBasesDados(0);
+    EXPECT_THROW(g.linha(2000), DbError); // nothing to read from while the files are closed
+    AbreBasesDados(2);
+    EXPECT_EQ(g.linha(2000).celulas, celulas(2000));
+    CicloBasesDados();
+    EXPECT_EQ(g.linha(N - 1).celulas, celulas(N - 1));
 }
 
 TEST_F(FichasLongas, cardAndLabelRunsFollowTheGridOrder)
