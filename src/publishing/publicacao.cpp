@@ -240,10 +240,12 @@ QString idade(const QVariant &nascimento, const QVariant &obito)
 }
 } // namespace TextoPublicacao
 
-LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const char *campo)> &campo) const
+namespace {
+// The row of a process in the grid of `tipo`, its fields read by `campo`.
+LinhaPublicacao linhaProcesso(TipoPublicacao tipo, const std::function<QVariant(const char *campo)> &campo)
 {
     LinhaPublicacao l;
-    for (const ColunaPublicacao &c : diferencas(m_tipo).colunas) {
+    for (const ColunaPublicacao &c : diferencas(tipo).colunas) {
         switch (c.forma) {
         case F::Texto:
             l.celulas << campo(c.campo).toString();
@@ -264,6 +266,12 @@ LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const cha
     }
     return l;
 }
+} // namespace
+
+LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const char *campo)> &campo) const
+{
+    return linhaProcesso(m_tipo, campo);
+}
 
 GrelhaPublicacao::GrelhaPublicacao(TipoPublicacao tipo)
     : LinhasJanela(int(diferencas(tipo).colunas.size()), ColunaSel, QString()), m_tipo(tipo)
@@ -274,14 +282,15 @@ void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
 {
     std::vector<qint64> ids = selecaoPublicacao(m_tipo, f).rowids(bd);
     const QStringList nomes = QString::fromUtf8(CamposLinha).split(QStringLiteral(", "));
-    auto leitor = [this, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna,
-                                                               const LinhasJanela::Entrega &f) {
+    // The reader outlives nothing of this grid but its kind (the grid may be moved).
+    auto leitor = [tipo = m_tipo, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna,
+                                                                         const LinhasJanela::Entrega &f) {
         Database *db = fonte();
         if (!db)
             throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
         LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposLinha), rowids,
                                   [&](Statement &st) {
-                                      LinhaPublicacao l = linhaDe([&](const char *campo) {
+                                      LinhaPublicacao l = linhaProcesso(tipo, [&](const char *campo) {
                                           return st.column(1 + int(nomes.indexOf(QString::fromUtf8(campo))));
                                       });
                                       f(st.column(0).toLongLong(),
