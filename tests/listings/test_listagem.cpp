@@ -56,14 +56,14 @@ TEST_P(ListagemPorFiltros, listsTheRowsInOrderWithTheirSubtotals)
         Listagem::Resultado porJanelas = Listagem::ordenar(*programa().bd.BDFunerária, f);
         EXPECT_EQ(porJanelas.registos, r.registos);
         for (size_t desde = 0; desde < porJanelas.ordem.size(); desde += janela)
-            for (auto &l : Listagem::celulas(*programa().bd.BDFunerária, porJanelas, desde, janela))
+            for (auto &l : Listagem::celulas(*programa().bd.BDFunerária, porJanelas.ordem, desde, janela))
                 porJanelas.linhas.push_back(std::move(l));
         ASSERT_EQ(porJanelas.linhas.size(), r.linhas.size()) << janela;
         for (size_t i = 0; i < r.linhas.size(); ++i) {
             EXPECT_EQ(porJanelas.linhas[i].celulas, r.linhas[i].celulas) << janela << " " << i;
             EXPECT_EQ(porJanelas.linhas[i].total, r.linhas[i].total);
         }
-        EXPECT_TRUE(Listagem::celulas(*programa().bd.BDFunerária, porJanelas, porJanelas.ordem.size(), 5).empty());
+        EXPECT_TRUE(Listagem::celulas(*programa().bd.BDFunerária, porJanelas.ordem, porJanelas.ordem.size(), 5).empty());
     }
 }
 
@@ -152,7 +152,7 @@ TEST(Listagem, countsBandsAndCellsOfTheDefaultListing)
     // A process deleted after the listing was made leaves an empty row; the others keep theirs.
     const auto ordem = Listagem::ordenar(*programa().bd.BDFunerária, FiltrosListagem::padrao(Hoje));
     programa().bd.BDFunerária->exec(QStringLiteral("DELETE FROM Defuntos WHERE Código = 'P03'"));
-    const auto depois = Listagem::celulas(*programa().bd.BDFunerária, ordem, 1, 3);
+    const auto depois = Listagem::celulas(*programa().bd.BDFunerária, ordem.ordem, 1, 3);
     ASSERT_EQ(depois.size(), 3u);
     EXPECT_EQ(depois[0].celulas, r.linhas[1].celulas);
     EXPECT_EQ(depois[1].celulas, QStringList(10, QString()));
