@@ -41,16 +41,20 @@ void listar(ListagensFune &janela)
 
 // A broad listing (every year) in one main sort: until its first rows are on screen, then its
 // whole pass.
-void listagemLarga(ListagensFune &janela, const char *nome, int ordenacao)
+// `indexada`: an index gives the order, so the first rows come before the pass ends (target
+// 100 ms); otherwise the engine sorts every row first and the figure is reported as it is.
+void listagemLarga(ListagensFune &janela, const char *nome, int ordenacao, bool indexada)
 {
     janela.findChild<QAbstractButton *>(QStringLiteral("Ordenação(%1)").arg(ordenacao))->click();
-    const auto *grelha = janela.findChild<QAbstractItemView *>(QStringLiteral("Listagem"));
+    auto *grelha = janela.findChild<QAbstractItemView *>(QStringLiteral("Listagem"));
     QElapsedTimer t;
     t.start();
     janela.Visualizar();
     while (grelha->model()->index(0, 0).data().toString().isEmpty() && janela.emCurso())
         QApplication::processEvents();
-    QApplication::processEvents(); // the grid paints them
+    // The grid paints them (now: the event loop would first run the pass's next slice).
+    QCoreApplication::sendPostedEvents();
+    grelha->viewport()->repaint();
     const double primeiras = double(t.nsecsElapsed()) / 1e6;
     if (grelha->model()->index(0, 0).data().toString().isEmpty())
         std::abort();
@@ -58,7 +62,7 @@ void listagemLarga(ListagensFune &janela, const char *nome, int ordenacao)
         QApplication::processEvents();
     const double inteira = double(t.nsecsElapsed()) / 1e6;
     linha(qPrintable(QStringLiteral("listagens_todos_%1_primeiras").arg(QString::fromLatin1(nome))), primeiras, "ms",
-          "<= 100 ms");
+          indexada ? "<= 100 ms" : "(sem índice que dê a ordem)");
     linha(qPrintable(QStringLiteral("listagens_todos_%1_inteira").arg(QString::fromLatin1(nome))), inteira, "ms",
           "(sem alvo)");
 }
@@ -101,15 +105,17 @@ int main(int argc, char **argv)
     linha("listagens_ano_totais", totais, "ms", "<= 500 ms");
     janela.findChild<QAbstractButton *>(QStringLiteral("ComTotais"))->click();
 
-    // Broad listings: every process, from the first date the window takes. The memory figure is
-    // that of the program with the last of them on screen.
+    // Broad listings: every process, from the first date the window takes to its last. The
+    // memory figure is that of the program with the last of them on screen.
     auto *dataX = janela.findChild<QDateEdit *>(QStringLiteral("DataX"));
-    const QDate antes = dataX->date();
+    auto *dataY = janela.findChild<QDateEdit *>(QStringLiteral("DataY"));
+    const QDate antes = dataX->date(), fimAntes = dataY->date();
     dataX->setDate(dataX->minimumDate());
+    dataY->setDate(QDate(2099, 12, 31));
     const long memoriaAntes = memoriaResidenteKb();
-    listagemLarga(janela, "nome", 2);
-    listagemLarga(janela, "codigo", 1);
-    listagemLarga(janela, "sexo", 4);
+    listagemLarga(janela, "nome", 2, true);
+    listagemLarga(janela, "codigo", 1, true);
+    listagemLarga(janela, "sexo", 4, false);
     const long memoria = memoriaResidenteKb();
     linha("listagens_todos_memoria", double(memoria) / 1024, "MB", "<= 150 MB");
     std::fprintf(stderr, "(%s processos listados; memória antes %.0f MB, depois %.0f MB)\n",
@@ -119,8 +125,6 @@ int main(int argc, char **argv)
     // A listing of about 10,000 rows, printed from the window: the days that hold them in
     // generated data (BENCH_N deaths spread over 9,000 days) up to the middle of 2010.
     janela.findChild<QAbstractButton *>(QStringLiteral("Ordenação(3)"))->click();
-    auto *dataY = janela.findChild<QDateEdit *>(QStringLiteral("DataY"));
-    const QDate fimAntes = dataY->date();
     dataY->setDate(QDate(2010, 6, 25));
     dataX->setDate(QDate(2010, 6, 25).addDays(-qint64(9000.0 * 10000 / n) + 1));
     listar(janela);

@@ -340,6 +340,39 @@ void lerPorRowid(Database &bd, const std::vector<qint64> &ids, const QString &ca
 
 } // namespace
 
+namespace {
+
+// The day of a stored date or date and time, read straight from the row when it has the form
+// the program stores ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"); any other through FormaBD, which
+// reads the same forms to the same day.
+QDate diaGuardado(const Statement &st, int i)
+{
+    sqlite3_stmt *h = st.handle();
+    if (sqlite3_column_type(h, i) == SQLITE_TEXT) {
+        const int n = sqlite3_column_bytes(h, i);
+        const auto *t = sqlite3_column_text(h, i);
+        auto numero = [t](int desde, int digitos, int &valor) {
+            valor = 0;
+            for (int k = desde; k < desde + digitos; ++k) {
+                if (t[k] < '0' || t[k] > '9')
+                    return false;
+                valor = valor * 10 + (t[k] - '0');
+            }
+            return true;
+        };
+        int a, m, d, hh, mm, ss;
+        if ((n == 10 || n == 19) && t[4] == '-' && t[7] == '-' && numero(0, 4, a) && numero(5, 2, m) && numero(8, 2, d)) {
+            if (n == 10)
+                return QDate(a, m, d);
+            if (t[13] == ':' && t[16] == ':' && numero(11, 2, hh) && numero(14, 2, mm) && numero(17, 2, ss))
+                return hh < 24 && mm < 60 && ss < 60 ? QDate(a, m, d) : QDate();
+        }
+    }
+    return FormaBD::lerDataHora(st.column(i)).date();
+}
+
+} // namespace
+
 Passagem::Passagem(Database &bd, const FiltrosListagem &f)
 {
     m_r.ordenacao = textoOrdenacao(f.ordenacao);
@@ -392,11 +425,9 @@ bool Passagem::avancar(int ms)
         m_primeira = false;
     }
     while (m_temLinha) {
-        const QDate obito = FormaBD::lerDataHora(st.column(0)).date();
-        const QDate nascimento = FormaBD::lerData(st.column(1));
-        const auto anos = idade(nascimento, obito);
-        const int sexo = st.column(2).toInt();
-        m_r.ordem.push_back(st.column(4).toLongLong());
+        const auto anos = idade(diaGuardado(st, 1), diaGuardado(st, 0));
+        const int sexo = sqlite3_column_int(st.handle(), 2);
+        m_r.ordem.push_back(sqlite3_column_int64(st.handle(), 4));
         ++m_r.registos;
         if (sexo == 1)
             ++m_r.masculinos;
@@ -529,7 +560,11 @@ Resultado executar(Database &bd, const FiltrosListagem &f)
 void CursorNaListagem(const FiltrosListagem &f)
 {
     BasesDados &bd = programa().bd;
-    const Listagem::Consulta c = Listagem::consulta(f, QStringLiteral("*"), Listagem::plano(*bd.BDFunerária, f));
+    // The cursor reads one row at a time, each the first or last of a range in the listing's
+    // order: where the key's index gives that order it finds it at once, whatever the period.
+    const Listagem::Plano p = (f.ordenacao == 1 || f.ordenacao == 2) ? Listagem::Plano::PelaChave
+                                                                     : Listagem::plano(*bd.BDFunerária, f);
+    const Listagem::Consulta c = Listagem::consulta(f, QStringLiteral("*"), p);
     if (c.sql.isEmpty())
         return;
     auto rs = Recordset::open(*bd.BDFunerária, c.sql, Recordset::Tipo::Snapshot, c.valores);

@@ -303,7 +303,7 @@ void ListagensFune::montar()
     m_fatia = new QTimer(this);
     m_fatia->setSingleShot(true);
     m_fatia->setInterval(0);
-    connect(m_fatia, &QTimer::timeout, this, &ListagensFune::passo);
+    connect(m_fatia, &QTimer::timeout, this, [this] { passo(); });
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &ListagensFune::Cancelar);
@@ -456,10 +456,11 @@ void ListagensFune::Visualizar()
     m_parar = m_repetir = m_fechar = false;
     m_passagem->aoDemorar = [this] { return aguardar(); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    passo();
+    // A short first slice, so that rows whose order is known at once show at once.
+    passo(std::min(Fatia, 5));
 }
 
-void ListagensFune::passo()
+void ListagensFune::passo(int ms)
 {
     if (!m_passagem)
         return;
@@ -473,7 +474,7 @@ void ListagensFune::passo()
     int erro = 0;
     m_noPasso = true;
     try {
-        fim = m_passagem->avancar(Fatia);
+        fim = m_passagem->avancar(ms < 0 ? Fatia : ms);
     } catch (const DbError &e) {
         erro = e.numero();
     }

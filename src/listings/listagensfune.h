@@ -74,7 +74,7 @@ private:
     void montar();
     void cabecalhoListagem();
     void contagens(const Listagem::Resultado &r);
-    void passo();
+    void passo(int ms = -1); // a slice of `ms` (-1: Fatia)
     void terminar();
     void parar();
     void interrompida();
