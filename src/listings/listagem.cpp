@@ -568,10 +568,7 @@ void CursorNaListagem(const FiltrosListagem &f)
     if (c.sql.isEmpty())
         return;
     auto rs = Recordset::open(*bd.BDFunerária, c.sql, Recordset::Tipo::Snapshot, c.valores);
-    if (!rs->eof()) {
-        rs->moveLast();
-        rs->moveNext();
-    }
+    rs->moveAfterLast();
     bd.RsDefuntos = std::move(rs);
 }
 
