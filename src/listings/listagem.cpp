@@ -557,9 +557,32 @@ Resultado executar(Database &bd, const FiltrosListagem &f)
 
 } // namespace Listagem
 
-void CursorNaListagem(const FiltrosListagem &f)
+void CursorNaListagem(const FiltrosListagem &f, const std::function<void()> &aoDemorar)
 {
     BasesDados &bd = programa().bd;
+    // Opening reads the listing's first row: where no index gives the order, the engine reads
+    // every listed row for it, and the window is let answer meanwhile.
+    struct Espera {
+        const std::function<void()> *f;
+        QElapsedTimer t;
+        static int chamar(void *d)
+        {
+            auto *e = static_cast<Espera *>(d);
+            if (e->t.elapsed() >= Listagem::Passagem::Demora) {
+                (*e->f)();
+                e->t.start();
+            }
+            return 0;
+        }
+    } espera{&aoDemorar, {}};
+    espera.t.start();
+    sqlite3 *ligacao = bd.BDFunerária->handle();
+    if (aoDemorar)
+        sqlite3_progress_handler(ligacao, 1000, &Espera::chamar, &espera);
+    struct Retira {
+        sqlite3 *bd;
+        ~Retira() { sqlite3_progress_handler(bd, 0, nullptr, nullptr); }
+    } retira{ligacao};
     // The cursor reads one row at a time, each the first or last of a range in the listing's
     // order: where the key's index gives that order it finds it at once, whatever the period.
     const Listagem::Plano p = (f.ordenacao == 1 || f.ordenacao == 2) ? Listagem::Plano::PelaChave

@@ -187,7 +187,7 @@ struct VisualizacaoListagem {
 };
 VisualizacaoListagem VisualizarListagem(const FiltrosListagem &f);
 // Its last step, once a listing has been ordered: RsDefuntos on the listed records, after the
-// last one. Throws DbError.
-void CursorNaListagem(const FiltrosListagem &f);
+// last one. `aoDemorar` is called now and then while the engine reads long. Throws DbError.
+void CursorNaListagem(const FiltrosListagem &f, const std::function<void()> &aoDemorar = {});
 // After a refused query: RsDefuntos open on every process again (quietly, as far as it can).
 void CursorEmTodos();

@@ -471,12 +471,20 @@ void ListagensFune::passo(int ms)
         return;
     }
     bool fim = false;
-    int erro = 0;
+    int erro = 0, erroCursor = 0;
     m_noPasso = true;
     try {
         fim = m_passagem->avancar(ms < 0 ? Fatia : ms);
     } catch (const DbError &e) {
         erro = e.numero();
+    }
+    // At the end, the shared cursor on the listing (still inside the engine's reading).
+    if (fim && erro == 0 && !m_parar) {
+        try {
+            CursorNaListagem(m_filtrosPassagem, [this] { aguardar(); });
+        } catch (const DbError &e) {
+            erroCursor = e.numero();
+        }
     }
     m_noPasso = false;
     if (m_parar) {
@@ -495,7 +503,7 @@ void ListagensFune::passo(int ms)
     m_modelo->acrescentar(ordem, m_mostradas);
     m_mostradas = ordem.size();
     if (fim)
-        terminar();
+        terminar(erroCursor);
     else
         m_fatia->start();
 }
@@ -552,15 +560,13 @@ void ListagensFune::Cancelar()
         interrompida();
 }
 
-void ListagensFune::terminar()
+void ListagensFune::terminar(int erroCursor)
 {
     Listagem::Resultado r = m_passagem->tomar();
     parar();
-    try {
-        CursorNaListagem(m_filtrosPassagem);
-    } catch (const DbError &e) {
+    if (erroCursor != 0) {
         CursorEmTodos();
-        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(erroCursor), QString(),
                            Icone::Nenhum);
         emit listagemTerminada();
         return;

@@ -75,7 +75,7 @@ private:
     void cabecalhoListagem();
     void contagens(const Listagem::Resultado &r);
     void passo(int ms = -1); // a slice of `ms` (-1: Fatia)
-    void terminar();
+    void terminar(int erroCursor);
     void parar();
     void interrompida();
     bool aguardar();
