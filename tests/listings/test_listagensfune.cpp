@@ -4,6 +4,7 @@
 #include "listings/listagensfune.h"
 
 #include "pastalistagem.h"
+#include "support/leitorzip.h"
 
 #include "core/janelas.h"
 #include "core/modulogeral.h"
@@ -250,8 +251,18 @@ TEST(ListagensFune, aListingOfManyWindowsReadsRightFromEndToEndAndPrintsEveryRow
     t.clicar(QStringLiteral("Excel(1)"));
     setLauncher(nullptr);
     ASSERT_EQ(lancador.aberturas().size(), 1u);
-    const QString docx = lancador.aberturas()[0].toLocalFile();
-    EXPECT_TRUE(QFile::exists(docx));
+    // The document's table: the titles, then every row in the grid's order, subtotals too.
+    const QString tabela = QString::fromUtf8(
+        LeitorZip(lancador.aberturas()[0].toLocalFile()).ler(QStringLiteral("word/document.xml")).value_or(QByteArray()));
+    const qsizetype titulo = tabela.indexOf(QStringLiteral("Dt.Nascimento")), p02 = tabela.indexOf(QStringLiteral("P02")),
+                    ultima = tabela.indexOf(QStringLiteral("Q0600")), total = tabela.indexOf(QStringLiteral("602,00")),
+                    p10 = tabela.indexOf(QStringLiteral("P10"));
+    EXPECT_GE(titulo, 0);
+    EXPECT_LT(titulo, p02);
+    EXPECT_LT(p02, ultima);
+    EXPECT_LT(ultima, total);
+    EXPECT_LT(total, p10);
+    EXPECT_EQ(tabela.count(QStringLiteral("Total:")), 6);
 
     // A new listing starts again from its first rows.
     t.marcar(QStringLiteral("Ordenação(1)"));
