@@ -519,9 +519,12 @@ bool ListagensFune::aguardar()
     QWidget *visualizar = findChild<QWidget *>(QStringLiteral("Visualizar"));
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
     filtro.passa = [=](QObject *o) { return o == visualizar || (moldura && o == moldura); };
+    // The grid must not read cells on the connection the engine is reading with.
+    m_modelo->suspender(true);
     qApp->installEventFilter(&filtro);
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     qApp->removeEventFilter(&filtro);
+    m_modelo->suspender(false);
     m_aAguardar = false;
     return m_parar;
 }

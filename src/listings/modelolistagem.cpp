@@ -91,6 +91,16 @@ void ModeloListagem::reordenar(std::vector<qint64> ordem)
     endResetModel();
 }
 
+void ModeloListagem::suspender(bool suspensa)
+{
+    m_suspensa = suspensa;
+    if (!suspensa && m_pedidaSuspensa) {
+        m_pedidaSuspensa = false;
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, Colunas - 1), {Qt::DisplayRole});
+    }
+}
+
 std::vector<Listagem::Linha> ModeloListagem::ler(size_t desde, size_t n) const
 {
     return Listagem::celulas(*programa().bd.BDFunerária, m_ordem, desde, n);
@@ -106,6 +116,10 @@ const std::vector<Listagem::Linha> *ModeloListagem::janela(int linha) const
             m_usadas.push_front(j);
         }
         return &it->second;
+    }
+    if (m_suspensa) {
+        m_pedidaSuspensa = true;
+        return nullptr;
     }
     std::vector<Listagem::Linha> linhas;
     try {

@@ -340,10 +340,17 @@ TEST(ListagensFune, firstRowsShowBeforeTheEnd_andEscOrClosingStopsTheListing)
     EXPECT_TRUE(t.pasta.dialogos().mensagens().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    // The window is usable: the same listing runs to its end.
-    Listagem::Passagem::Demora = 40;
+    // The window is usable: the same listing runs to its end, letting the window answer at
+    // every read; the grid shows its rows right once the reading ends.
     t.clicar(QStringLiteral("Visualizar"));
-    EXPECT_EQ(terminadas, 3);
+    Listagem::Passagem::Demora = 40;
+    EXPECT_EQ(t.celula(0, 0), QStringLiteral("P02")); // the men, then the women
+    EXPECT_EQ(t.celula(3, 6), QStringLiteral("3,00"));
+    EXPECT_EQ(t.celula(4, 0), QStringLiteral("P01"));
+    EXPECT_EQ(t.celula(607, 0), QStringLiteral("Q0600"));
+    EXPECT_EQ(t.celula(608, 6), QStringLiteral("604,00"));
+    t.clicar(QStringLiteral("Visualizar"));
+    EXPECT_EQ(terminadas, 4);
     EXPECT_EQ(t.texto(QStringLiteral("Nclientes")), QStringLiteral("607"));
     EXPECT_EQ(t.grelha()->model()->rowCount(), 609);
     EXPECT_EQ(t.c<QTableWidget>(QStringLiteral("IdadeX"))->item(14, 3)->text(), QStringLiteral("601"));
