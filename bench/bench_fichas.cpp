@@ -1,7 +1,8 @@
-// Times the record-card list on generated data of an agency with a long history: the list's
-// default query and grid over 100,000 processes (and the same with a period that lists them
-// all), and 100 official declarations to the built-in PDF printer. Prints one line per figure:
-// name value unit target.
+// Times the record-card list on generated data of an agency with a long history (BENCH_N
+// processes): the list's default query and grid, whether its selection finds its rows through
+// an index, the first and the last rows of a period that lists every process with the memory
+// that list leaves held, a sort of it by a column, and 100 official declarations to the built-in
+// PDF printer. Prints one line per figure: name value unit target.
 
 #include "cards/declaracao.h"
 #include "cards/impressaofichas.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace DadosBench;
@@ -31,17 +33,45 @@ int main(int argc, char **argv)
 
     ListaFichas lista;
     lista.show();
+    QApplication::processEvents();
     auto *grelha = lista.findChild<QTableView *>(QStringLiteral("Listagem"));
     auto *n = lista.findChild<QLabel *>(QStringLiteral("Nclientes"));
     auto visualizar = [&] {
         lista.Visualizar();
-        grelha->viewport()->repaint();
+        grelha->viewport()->repaint(); // the first rows painted
     };
+    Database &bd = *programa().bd.BDFunerária;
+    const long memoriaVazia = memoriaGuardadaKb();
+
+    // The default selection (this month) goes through an index, whatever the size of the archive.
+    const ConsultaFichas predefinida = consultaFichas(lista.filtros());
+    const QString plano = planoConsulta(bd, predefinida.sql, predefinida.valores);
+    std::fprintf(stderr, "(plano: %s)\n", qPrintable(plano));
+    linha("fichas_plano_por_indice", planoPorIndice(plano) ? 1 : 0, "", ">= 1");
     linha("fichas_lista_predefinida", medir(10, visualizar), "ms", "<= 300 ms");
     std::fprintf(stderr, "(%s processos listados)\n", qPrintable(n->text()));
+
+    // Every process: the first rows, the memory held, the last rows.
     lista.findChild<QDateEdit *>(QStringLiteral("DataX"))->setDate(QDate(1990, 1, 1));
-    linha("fichas_lista_todos", medir(5, visualizar), "ms", "<= 300 ms");
-    std::fprintf(stderr, "(%s processos listados)\n", qPrintable(n->text()));
+    const double primeiras = medir(3, visualizar);
+    const long memoriaTodos = memoriaGuardadaKb();
+    const int listados = n->text().toInt();
+    linha("fichas_lista_todos_primeiras", primeiras, "ms", "<= 100 ms");
+    const double limiteMemoria = limiteMemoriaLista(listados);
+    linha("fichas_lista_todos_memoria", double(memoriaTodos - memoriaVazia) / 1024, "MB",
+          qPrintable(QStringLiteral("<= %1 MB").arg(limiteMemoria, 0, 'f', 1)));
+    std::fprintf(stderr, "(%d processos listados; memória antes %.1f MB, depois %.1f MB)\n", listados,
+                 double(memoriaVazia) / 1024, double(memoriaTodos) / 1024);
+    linha("fichas_lista_todos_ultimas", medir(1, [&] {
+              grelha->scrollToBottom();
+              grelha->viewport()->repaint();
+          }), "ms", "<= 100 ms");
+    const double ordenar = medir(1, [&] {
+        lista.ordenar(ColunaFicha::Nome);
+        grelha->viewport()->repaint();
+    });
+    linha("fichas_ordenar_todos_nome", ordenar, "ms", "(relatório)");
+    std::fprintf(stderr, "(depois de ordenar: memória %.1f MB)\n", double(memoriaGuardadaKb()) / 1024);
 
     // 100 declarations, three heirs each, one PDF file per process.
     GrelhaFichas cem;
@@ -50,7 +80,8 @@ int main(int argc, char **argv)
         l.celulas = QStringList{QString::number(i * 997 % 100000 + 1), {}, {}, {}, {}, {}, {}, QStringLiteral("S")};
         cem.acrescentar(l);
     }
-    PrinterPdfPage pdf(ambiente.pasta());
+    QTemporaryDir saida; // the generated folder is left as it was
+    PrinterPdfPage pdf(saida.path());
     ResultadoImpressao r;
     const double declaracoes = medir(1, [&] { r = imprimirFichas(cem, pdf, imprimirDeclaracaoDe); });
     linha("fichas_100_declaracoes_pdf", declaracoes / 1000.0, "s", "<= 5 s");
@@ -59,5 +90,5 @@ int main(int argc, char **argv)
     setRelogio(nullptr);
     if (!ambiente.dialogos.mensagens().empty())
         std::fprintf(stderr, "mensagens inesperadas: %s\n", qPrintable(ambiente.dialogos.mensagens().front().texto));
-    return r.impressas == 100 ? 0 : 1;
+    return r.impressas == 100 ? falhou() : 1;
 }

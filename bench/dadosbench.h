@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <functional>
 #include <vector>
@@ -205,6 +206,39 @@ inline long memoriaResidenteKb()
         if (l.startsWith("VmRSS:"))
             return l.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// The plan SQLite chooses for a query, its steps joined by " / ".
+inline QString planoConsulta(Database &bd, const QString &sql, const QVariantList &valores)
+{
+    Statement st = bd.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    st.bindAll(valores);
+    QStringList passos;
+    while (st.step())
+        passos << st.column(3).toString();
+    return passos.join(QStringLiteral(" / "));
+}
+
+// Whether a plan finds its rows through a range of an index of Defuntos, never walking the
+// whole table or a whole index of it.
+inline bool planoPorIndice(const QString &plano)
+{
+    return plano.contains(QLatin1String("SEARCH Defuntos USING")) && !plano.contains(QLatin1String("SCAN Defuntos"));
+}
+
+// Resident memory in kB once what was freed has gone back to the system: what the program holds.
+inline long memoriaGuardadaKb()
+{
+    malloc_trim(0);
+    return memoriaResidenteKb();
+}
+
+// What a list of `linhas` rows may add to the program, in MB: its rowid and mark (9 bytes a
+// row), the grid's own table of row heights (Qt keeps 8 bytes a row), and 4 MB for the rows on
+// screen and the database's page cache.
+inline double limiteMemoriaLista(int linhas)
+{
+    return 17.0 * linhas / (1024 * 1024) + 4;
 }
 
 inline bool &algumFalhou()

@@ -1,3 +1,8 @@
+-- The indexes of the mass dates, which the mass-notice window selects by (made by the schema
+-- of a new database; a database made before them gets them here).
+CREATE INDEX IF NOT EXISTS Defuntos_Missa7data ON Defuntos (Missa7data);
+CREATE INDEX IF NOT EXISTS Defuntos_MissaMdata ON Defuntos (MissaMdata);
+
 -- The name search index and the record counter of Defuntos, kept in step by triggers in this
 -- file, so that every program writing the table keeps them right (SQLite's built-in FTS5 with
 -- its trigram tokenizer; nothing to install). Running this script again rebuilds both from the

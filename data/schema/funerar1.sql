@@ -146,6 +146,9 @@ CREATE TABLE Defuntos (
 );
 CREATE INDEX Defuntos_Nome ON Defuntos (Nome);
 CREATE INDEX Defuntos_Dóbito ON Defuntos (Dóbito);
+-- The mass-notice window selects by the dates of the masses.
+CREATE INDEX Defuntos_Missa7data ON Defuntos (Missa7data);
+CREATE INDEX Defuntos_MissaMdata ON Defuntos (MissaMdata);
 
 CREATE TABLE Herdeiros (
     Código       TEXT COLLATE PT,

@@ -47,11 +47,11 @@ bool EtiquetasFolhaA4(const GrelhaFichas &grelha, int item, PrinterPage &p)
     p.setFontName(QStringLiteral("Arial"));
     int topo = folha->topo;
     int x0 = 0;
-    std::array<const LinhaFicha *, 4> fila{};
+    std::array<LinhaFicha, 4> fila{};
     int n = 0;
     auto imprimirFila = [&] {
         for (int i = 0; i < n; ++i) {
-            const QStringList &c = fila[size_t(i)]->celulas;
+            const QStringList &c = fila[size_t(i)].celulas;
             const double x = x0 + LarguraEtiquetaA4 * i;
             QString nome = c.at(ColunaFicha::Nome);
             p.setFontSize(7);
@@ -66,20 +66,23 @@ bool EtiquetasFolhaA4(const GrelhaFichas &grelha, int item, PrinterPage &p)
         }
         n = 0;
     };
-    for (const LinhaFicha &l : grelha.linhas()) {
-        if (!l.marcada() || l.codigo().trimmed().isEmpty())
-            continue;
-        fila[size_t(n++)] = &l;
-        if (n == 4) {
-            imprimirFila();
-            x0 = 20;
-            topo += folha->passo;
-            if (topo >= FundoEtiquetas) {
-                topo = 0;
-                p.EndDoc();
+    grelha.percorrer(
+        [&](const LinhaFicha &l) {
+            if (!l.marcada() || l.codigo().trimmed().isEmpty())
+                return true;
+            fila[size_t(n++)] = l;
+            if (n == 4) {
+                imprimirFila();
+                x0 = 20;
+                topo += folha->passo;
+                if (topo >= FundoEtiquetas) {
+                    topo = 0;
+                    p.EndDoc();
+                }
             }
-        }
-    }
+            return true;
+        },
+        true);
     imprimirFila();
     p.setFontBold(false);
     p.EndDoc();
@@ -96,40 +99,43 @@ QStringList EtiquetasDuasColunas(const GrelhaFichas &grelha, Database &bdComum, 
     int coluna = 1;
     Statement st = bdComum.prepare(QStringLiteral("SELECT Morada, Localidade FROM Clientes WHERE Código = ?"));
     try {
-        for (const LinhaFicha &l : grelha.linhas()) {
-            if (!l.marcada())
-                continue;
-            const QString &codigo = l.codigo();
-            if (codigo.trimmed().isEmpty()) {
-                saltados << codigo;
-                continue;
-            }
-            st.reset();
-            st.bind(1, codigo);
-            if (!st.step()) {
-                saltados << codigo;
-                continue;
-            }
-            const QString morada = st.column(0).toString();
-            const QString localidade = st.column(1).toString();
-            texto(p, x, y - 340, 6, false, codigo);
-            texto(p, x, y - 200, 10, false, l.celulas.at(ColunaFicha::Nome));
-            texto(p, x, y + 60, 9, false, morada);
-            texto(p, x, y + 320, 9, false, localidade);
-            texto(p, x, y + 580, 10, false, l.celulas.at(ColunaFicha::Concelho));
-            x += 5890;
-            if (++coluna == 3) {
-                x = 390;
-                y += 2100;
-                coluna = 1;
-            }
-            if (y >= FundoEtiquetas) {
-                p.EndDoc();
-                x = 390;
-                y = 400;
-                coluna = 1;
-            }
-        }
+        grelha.percorrer(
+            [&](const LinhaFicha &l) {
+                if (!l.marcada())
+                    return true;
+                const QString &codigo = l.codigo();
+                if (codigo.trimmed().isEmpty()) {
+                    saltados << codigo;
+                    return true;
+                }
+                st.reset();
+                st.bind(1, codigo);
+                if (!st.step()) {
+                    saltados << codigo;
+                    return true;
+                }
+                const QString morada = st.column(0).toString();
+                const QString localidade = st.column(1).toString();
+                texto(p, x, y - 340, 6, false, codigo);
+                texto(p, x, y - 200, 10, false, l.celulas.at(ColunaFicha::Nome));
+                texto(p, x, y + 60, 9, false, morada);
+                texto(p, x, y + 320, 9, false, localidade);
+                texto(p, x, y + 580, 10, false, l.celulas.at(ColunaFicha::Concelho));
+                x += 5890;
+                if (++coluna == 3) {
+                    x = 390;
+                    y += 2100;
+                    coluna = 1;
+                }
+                if (y >= FundoEtiquetas) {
+                    p.EndDoc();
+                    x = 390;
+                    y = 400;
+                    coluna = 1;
+                }
+                return true;
+            },
+            true);
     } catch (...) {
         p.setFontBold(false);
         p.EndDoc();

@@ -1,9 +1,10 @@
 #include "cards/grelhafichas.h"
 
 #include "core/idade.h"
-#include "core/marcaslinhas.h"
 #include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/recordset.h"
+
 
 #include <algorithm>
 
@@ -73,12 +74,86 @@ ConsultaFichas consultaFichas(const FiltrosFichas &f)
     const int o = f.ordenacao >= 1 && f.ordenacao <= 6 ? f.ordenacao : 1;
     // Both days of the period are whole: from 0:00 of the first to the last second of the last.
     valores << FormaBD::dataHora(QDateTime(f.dataX, QTime(0, 0))) << FormaBD::dataHora(QDateTime(f.dataY, QTime(23, 59, 59)));
-    return {QStringLiteral("SELECT Código, Nome, Obi_Concelho, Dóbito, DNascimento, local_falecimento, "
-                           "Fune_Cemitério, Resi_Morada, Resi_Localidade FROM Defuntos WHERE %1 BETWEEN ? AND ? "
-                           "AND Dóbito BETWEEN ? AND ? ORDER BY %2")
+    // The period finds the rows through the index of the date of death (the range, wide by
+    // default, is checked on them: "+" keeps its own index out of the plan).
+    return {QStringLiteral("SELECT rowid FROM Defuntos WHERE +%1 BETWEEN ? AND ? AND Dóbito BETWEEN ? AND ? ORDER BY %2")
                 .arg(campo, QString::fromUtf8(ordens[o])),
             valores};
 }
+
+SelecaoOrdenada selecaoFichas(const FiltrosFichas &f)
+{
+    const ConsultaFichas c = consultaFichas(f);
+    SelecaoOrdenada s;
+    s.tabela = QStringLiteral("Defuntos");
+    s.sql = c.sql;
+    s.valores = c.valores;
+    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
+                                                                                 : QStringLiteral("Código");
+    s.de = c.valores.value(0);
+    s.ate = c.valores.value(1);
+    s.valoresPeriodo = {c.valores.value(2), c.valores.value(3)};
+    s.colunasPeriodo = {QStringLiteral("Dóbito")};
+    s.ordem = f.ordenacao == 2 ? QStringLiteral("Nome")
+              : f.ordenacao == 4 ? QStringLiteral("Dóbito")
+              : f.ordenacao == 1 || f.ordenacao < 1 || f.ordenacao > 6 ? QStringLiteral("Código")
+                                                                        : QString();
+    return s;
+}
+
+namespace {
+// The fields each column of a process row is made of.
+const char *const CamposColuna[] = {"Código", "Nome", "Obi_Concelho", "Dóbito", "DNascimento, Dóbito",
+                                    "local_falecimento", "Fune_Cemitério", nullptr, "Resi_Morada", "Resi_Localidade"};
+
+// The text of column `c` from the statement's fields from `k` on (CamposColuna[c]).
+QString textoColuna(int c, const Statement &st, int k)
+{
+    switch (c) {
+    case ColunaFicha::DataObito:
+        return dataTexto(dataGuardada(st.column(k)));
+    case ColunaFicha::Idade:
+        return GrelhaFichas::idade(dataGuardada(st.column(k)), dataGuardada(st.column(k + 1)));
+    case ColunaFicha::Sel:
+        return QStringLiteral(" ");
+    default:
+        return st.column(k).toString();
+    }
+}
+
+LinhasJanela::Leitor leitorProcessos(Database &bd)
+{
+    return [fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &ids, int coluna) {
+        Database *db = fonte();
+        if (!db)
+            throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
+        QHash<qint64, QStringList> r;
+        if (coluna >= 0) {
+            if (!CamposColuna[coluna])
+                return r;
+            LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposColuna[coluna]), ids,
+                                      [&](Statement &st) {
+                                          r.insert(st.column(0).toLongLong(), {textoColuna(coluna, st, 1)});
+                                      });
+            return r;
+        }
+        LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"),
+                                  QStringLiteral("Código, Nome, Obi_Concelho, Dóbito, DNascimento, local_falecimento, "
+                                                 "Fune_Cemitério, Resi_Morada, Resi_Localidade"),
+                                  ids, [&](Statement &st) {
+                                      const QDate obito = dataGuardada(st.column(4));
+                                      auto texto = [&](int i) { return st.column(i).toString(); };
+                                      r.insert(st.column(0).toLongLong(),
+                                               QStringList{texto(1), texto(2), texto(3), dataTexto(obito),
+                                                           GrelhaFichas::idade(dataGuardada(st.column(5)), obito),
+                                                           texto(6), texto(7), QStringLiteral(" "), texto(8), texto(9)});
+                                  });
+        return r;
+    };
+}
+} // namespace
+
+GrelhaFichas::GrelhaFichas() : m_lista(ColunaFicha::Total, ColunaFicha::Sel, QStringLiteral(" ")) {}
 
 const QStringList &GrelhaFichas::titulos()
 {
@@ -102,28 +177,8 @@ QString GrelhaFichas::idade(const QDate &nascimento, const QDate &obito)
 
 void GrelhaFichas::visualizar(Database &bd, const FiltrosFichas &f)
 {
-    const ConsultaFichas c = consultaFichas(f);
-    Statement st = bd.prepare(c.sql);
-    st.bindAll(c.valores);
-    std::vector<LinhaFicha> linhas;
-    auto texto = [&](int i) { return st.column(i).toString(); };
-    while (st.step()) {
-        LinhaFicha l;
-        const QDate obito = dataGuardada(st.column(3));
-        l.celulas = QStringList{texto(0),
-                                texto(1),
-                                texto(2),
-                                dataTexto(obito),
-                                idade(dataGuardada(st.column(4)), obito),
-                                texto(5),
-                                texto(6),
-                                QStringLiteral(" "),
-                                texto(7),
-                                texto(8)};
-        linhas.push_back(std::move(l));
-    }
-    m_linhas = std::move(linhas);
-    m_marcadas = 0;
+    m_lista.repor(selecaoFichas(f).rowids(bd), LinhasJanela::Marca::Branco, leitorProcessos(bd));
+    m_tipos.clear();
 }
 
 void GrelhaFichas::inserirCliente(const Recordset &cliente, Database &bdComum)
@@ -142,42 +197,63 @@ void GrelhaFichas::inserirCliente(const Recordset &cliente, Database &bdComum)
 
 void GrelhaFichas::acrescentar(LinhaFicha linha)
 {
-    while (linha.celulas.size() < ColunaFicha::Total)
-        linha.celulas << QString();
-    if (linha.marcada())
-        ++m_marcadas;
-    m_linhas.push_back(std::move(linha));
+    m_lista.inserir(std::move(linha.celulas));
+    m_tipos.push_back(linha.tipo);
 }
 
 bool GrelhaFichas::alternar(int indice)
 {
-    return MarcasLinhas::alternar(m_linhas, m_marcadas, indice, ColunaFicha::Sel);
+    return m_lista.alternar(indice);
 }
 
 void GrelhaFichas::marcarTodas()
 {
-    MarcasLinhas::marcarTodas(m_linhas, m_marcadas, ColunaFicha::Sel);
+    m_lista.marcarTodas();
 }
 
 void GrelhaFichas::limparMarcas()
 {
-    MarcasLinhas::limparMarcas(m_linhas, m_marcadas, ColunaFicha::Sel);
+    m_lista.limparMarcas();
 }
 
 void GrelhaFichas::ordenar(int coluna)
 {
     if (coluna < 0 || coluna >= ColunasVisiveis)
         return;
-    std::stable_sort(m_linhas.begin(), m_linhas.end(), [coluna](const LinhaFicha &a, const LinhaFicha &b) {
-        return QString::compare(a.celulas.at(coluna), b.celulas.at(coluna), Qt::CaseSensitive) < 0;
-    });
+    m_lista.ordenar(coluna);
+}
+
+LinhaFicha GrelhaFichas::linha(int i) const
+{
+    LinhaFicha l;
+    const int n = m_lista.inserida(i);
+    if (n >= 0)
+        l.tipo = m_tipos[size_t(n)];
+    l.celulas = m_lista.celulas(i);
+    return l;
+}
+
+void GrelhaFichas::percorrer(const std::function<bool(const LinhaFicha &)> &f, bool soMarcadas) const
+{
+    m_lista.percorrer(
+        [&](int i, const QStringList &celulas) {
+            LinhaFicha l;
+            const int n = m_lista.inserida(i);
+            if (n >= 0)
+                l.tipo = m_tipos[size_t(n)];
+            l.celulas = celulas;
+            return f(l);
+        },
+        soMarcadas);
 }
 
 TabelaTextos GrelhaFichas::tabela() const
 {
     TabelaTextos t;
     t.acrescentar(titulos());
-    for (const LinhaFicha &l : m_linhas)
+    percorrer([&](const LinhaFicha &l) {
         t.acrescentar(l.celulas.mid(0, ColunasVisiveis));
+        return true;
+    });
     return t;
 }

@@ -5,11 +5,13 @@
 // and the texts handed to the exports. The printouts read the rows in grid order.
 
 #include "core/exportagrelha.h"
+#include "core/linhasjanela.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -36,8 +38,11 @@ struct ConsultaFichas {
     QVariantList valores;
 };
 // The query of the filters: the range of the sort option's field (name for "Nome", cemetery for
-// "Cemitério", code otherwise), the period, the option's order.
+// "Cemitério", code otherwise), the period, the option's order. It selects the rowids alone:
+// the rows' cells are read a window at a time.
 ConsultaFichas consultaFichas(const FiltrosFichas &f);
+// The same selection with what lets the indexes alone answer a wide period.
+SelecaoOrdenada selecaoFichas(const FiltrosFichas &f);
 
 // Columns of the grid; column 9 is not shown: the locality, which the A4 labels print.
 namespace ColunaFicha {
@@ -58,7 +63,10 @@ public:
     static const QStringList &titulos();   // the headers of columns 0 to 7, column 8 has none
     static const std::vector<int> &larguras(); // twips, columns 0 to 7
 
+    GrelhaFichas();
+
     // Replaces the list by the processes of the filters; the marks and inserted clients go.
+    // Holds their rowids only; the cells are read from `bdFuneraria` as rows are asked for.
     // Throws DbError; on a failure the list stays as it was.
     void visualizar(Database &bdFuneraria, const FiltrosFichas &f);
 
@@ -74,19 +82,24 @@ public:
     void marcarTodas();
     void limparMarcas();
     // Rows sorted by the text of a column, ascending, letter case counting; marks move with them.
+    // Throws DbError (the order then stays as it was).
     void ordenar(int coluna);
 
-    int listadas() const { return int(m_linhas.size()); } // Nclientes
-    int marcadas() const { return m_marcadas; }           // Sclientes
-    const std::vector<LinhaFicha> &linhas() const { return m_linhas; }
-    const LinhaFicha &linha(int i) const { return m_linhas.at(size_t(i)); }
+    int listadas() const { return m_lista.linhas(); }   // Nclientes
+    int marcadas() const { return m_lista.marcadas(); } // Sclientes
+    bool marcada(int i) const { return m_lista.marcada(i); }
+    // Row `i` (0-based); a process deleted since the list was made reads empty. Throws DbError.
+    LinhaFicha linha(int i) const;
+    // The rows in grid order, read a window at a time (only the marked ones when `soMarcadas`);
+    // `f` returns false to stop. Throws DbError.
+    void percorrer(const std::function<bool(const LinhaFicha &)> &f, bool soMarcadas = false) const;
 
-    // The header and every row, columns 0 to 8, as the exports take them.
+    // The header and every row, columns 0 to 8, as the exports take them. Throws DbError.
     TabelaTextos tabela() const;
 
     static QString idade(const QDate &nascimento, const QDate &obito); // "" when none
 
 private:
-    std::vector<LinhaFicha> m_linhas;
-    int m_marcadas = 0;
+    LinhasJanela m_lista;
+    std::vector<LinhaFicha::Tipo> m_tipos; // of the inserted rows
 };

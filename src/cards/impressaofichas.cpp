@@ -8,13 +8,15 @@
 ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagina, const ImpressaoFicha &ficha)
 {
     ResultadoImpressao r;
-    for (const LinhaFicha &l : grelha.linhas()) {
+    // A window of rows at a time: the list may be the whole archive.
+    grelha.percorrer([&](const LinhaFicha &l) {
         if (!l.marcada() || l.tipo != LinhaFicha::Tipo::Processo)
-            continue;
+            return true;
+        // A process deleted since the list was made reads as a blank row.
         const QString codigo = l.codigo().trimmed();
         if (codigo.isEmpty()) {
             r.saltados << codigo;
-            continue;
+            return true;
         }
         try {
             switch (ficha(pagina, codigo)) {
@@ -44,9 +46,10 @@ ResultadoImpressao imprimirFichas(const GrelhaFichas &grelha, PrinterPage &pagin
                 pagina.KillDoc();
             } catch (const PrinterError &) {
             }
-            break;
+            return false;
         }
-    }
+        return true;
+    }, true);
     return r;
 }
 

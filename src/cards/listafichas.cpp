@@ -73,7 +73,13 @@ public:
     {
         switch (papel) {
         case Qt::DisplayRole:
-            return i.row() < m_g.listadas() ? m_g.linha(i.row()).celulas.at(i.column()) : QString();
+            if (i.row() >= m_g.listadas())
+                return QString();
+            try {
+                return m_g.linha(i.row()).celulas.value(i.column());
+            } catch (const DbError &) {
+                return QString(); // the database closed under the list: nothing to show
+            }
         case Qt::BackgroundRole:
             // Rows 1, 3, 5... under the header, blank ones included.
             return i.row() % 2 == 0 ? QVariant(QColor(192, 255, 192)) : QVariant();
@@ -379,7 +385,12 @@ void ListaFichas::ordenar(int coluna)
 {
     if (coluna < 0 || coluna >= GrelhaFichas::ColunasVisiveis)
         return;
-    m_grelha.ordenar(coluna);
+    try {
+        m_grelha.ordenar(coluna);
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (ordenar): %1").arg(e.numero()));
+        return;
+    }
     m_colunaOrdenada = coluna;
     static_cast<ModeloFichas *>(m_modelo)->recarregar();
 }
@@ -436,7 +447,13 @@ void ListaFichas::Imprimir()
 
 void ListaFichas::exportar(int i)
 {
-    const TabelaTextos t = m_grelha.tabela();
+    TabelaTextos t;
+    try {
+        t = m_grelha.tabela();
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (exportar): %1").arg(e.numero()));
+        return;
+    }
     if (i == 0)
         ExportaExcel(t, QStringLiteral("Fichas"));
     else

@@ -2,8 +2,8 @@
 
 #include "core/dadosconfig.h"
 #include "core/idade.h"
-#include "core/marcaslinhas.h"
 #include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/recordset.h"
 
 #include <QLocale>
@@ -133,7 +133,9 @@ ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicac
         campo = QStringLiteral("Fune_Cemitério");
         c.valores = {f.tipoX, f.tipoY};
     }
-    c.sql = QStringLiteral("SELECT %1 FROM Defuntos WHERE %2 BETWEEN ? AND ?").arg(QString::fromUtf8(CamposLinha), campo);
+    // The range, wide by default, is checked on the rows the period finds ("+" keeps its own
+    // index out of the plan).
+    c.sql = QStringLiteral("SELECT rowid FROM Defuntos WHERE +%1 BETWEEN ? AND ?").arg(campo);
     if (tipo == TipoPublicacao::Necrologia) {
         // Both bounds at 23:59, the first one too: the period is the days that end with DataY.
         c.sql += QStringLiteral(" AND Dóbito BETWEEN ? AND ?");
@@ -160,6 +162,42 @@ ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicac
     if (f.descendente)
         c.sql += QStringLiteral(" DESC");
     return c;
+}
+
+SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f)
+{
+    const ConsultaPublicacao c = consultaPublicacao(tipo, f);
+    SelecaoOrdenada s;
+    s.tabela = QStringLiteral("Defuntos");
+    s.sql = c.sql;
+    s.valores = c.valores;
+    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
+                                                                                 : QStringLiteral("Código");
+    s.de = c.valores.value(0);
+    s.ate = c.valores.value(1);
+    const QVariantList periodo = c.valores.mid(2);
+    if (tipo == TipoPublicacao::Necrologia) {
+        s.colunasPeriodo = {QStringLiteral("Dóbito")};
+    } else {
+        if (f.missa7)
+            s.colunasPeriodo << QStringLiteral("Missa7data");
+        if (f.missaMes)
+            s.colunasPeriodo << QStringLiteral("MissaMdata");
+    }
+    s.valoresPeriodo = periodo;
+    // Orders one index gives: the code (unique, so the masses' second column never decides),
+    // the name and the date of the window.
+    const int o = f.ordenacao >= 1 && f.ordenacao <= 6 ? f.ordenacao : 1;
+    s.descendente = f.descendente;
+    if (o == 1) {
+        s.ordem = QStringLiteral("Código");
+        s.descendente = tipo == TipoPublicacao::Necrologia && f.descendente;
+    } else if (o == 2 && tipo == TipoPublicacao::Necrologia) {
+        s.ordem = QStringLiteral("Nome");
+    } else if (o == 4) {
+        s.ordem = tipo == TipoPublicacao::Necrologia ? QStringLiteral("Dóbito") : QStringLiteral("Missa7data");
+    }
+    return s;
 }
 
 bool LinhaPublicacao::marcada() const
@@ -227,46 +265,69 @@ LinhaPublicacao GrelhaPublicacao::linhaDe(const std::function<QVariant(const cha
     return l;
 }
 
+GrelhaPublicacao::GrelhaPublicacao(TipoPublicacao tipo)
+    : m_tipo(tipo), m_lista(int(diferencas(tipo).colunas.size()), ColunaSel, QString())
+{
+}
+
 void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
 {
-    const ConsultaPublicacao c = consultaPublicacao(m_tipo, f);
-    Statement st = bd.prepare(c.sql);
-    st.bindAll(c.valores);
+    std::vector<qint64> ids = selecaoPublicacao(m_tipo, f).rowids(bd);
     const QStringList nomes = QString::fromUtf8(CamposLinha).split(QStringLiteral(", "));
-    std::vector<LinhaPublicacao> linhas;
-    while (st.step())
-        linhas.push_back(linhaDe([&](const char *campo) { return st.column(int(nomes.indexOf(QString::fromUtf8(campo)))); }));
-    m_linhas = std::move(linhas);
-    m_marcadas = listadas();
+    auto leitor = [this, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna) {
+        Database *db = fonte();
+        if (!db)
+            throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
+        QHash<qint64, QStringList> r;
+        LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposLinha), rowids,
+                                  [&](Statement &st) {
+                                      LinhaPublicacao l = linhaDe([&](const char *campo) {
+                                          return st.column(1 + int(nomes.indexOf(QString::fromUtf8(campo))));
+                                      });
+                                      r.insert(st.column(0).toLongLong(),
+                                               coluna < 0 ? l.celulas : QStringList{l.celulas.value(coluna)});
+                                  });
+        return r;
+    };
+    m_lista.repor(std::move(ids), LinhasJanela::Marca::Marcada, leitor);
 }
 
 void GrelhaPublicacao::inserir(const Recordset &rs)
 {
-    m_linhas.push_back(linhaDe([&](const char *campo) { return rs.value(QString::fromUtf8(campo)); }));
-    ++m_marcadas;
+    m_lista.inserir(linhaDe([&](const char *campo) { return rs.value(QString::fromUtf8(campo)); }).celulas);
 }
 
 bool GrelhaPublicacao::alternar(int indice)
 {
-    return MarcasLinhas::alternar(m_linhas, m_marcadas, indice, ColunaSel);
+    return m_lista.alternar(indice);
 }
 
 void GrelhaPublicacao::marcarTodas()
 {
-    MarcasLinhas::marcarTodas(m_linhas, m_marcadas, ColunaSel);
+    m_lista.marcarTodas();
 }
 
 void GrelhaPublicacao::limparMarcas()
 {
-    MarcasLinhas::limparMarcas(m_linhas, m_marcadas, ColunaSel);
+    m_lista.limparMarcas();
+}
+
+LinhaPublicacao GrelhaPublicacao::linha(int i) const
+{
+    return {m_lista.celulas(i)};
 }
 
 QStringList GrelhaPublicacao::codigosMarcados() const
 {
     QStringList r;
-    for (const LinhaPublicacao &l : m_linhas)
-        if (l.marcada())
-            r << l.codigo().trimmed();
+    m_lista.percorrer(
+        [&](int, const QStringList &celulas) {
+            const QString codigo = celulas.value(0).trimmed();
+            if (!codigo.isEmpty())
+                r << codigo;
+            return true;
+        },
+        true);
     return r;
 }
 
@@ -277,8 +338,10 @@ TabelaTextos GrelhaPublicacao::tabela() const
     for (const ColunaPublicacao &c : diferencas(m_tipo).colunas)
         titulos << QString::fromUtf8(c.titulo);
     t.acrescentar(titulos);
-    for (const LinhaPublicacao &l : m_linhas)
-        t.acrescentar(l.celulas);
+    m_lista.percorrer([&](int, const QStringList &celulas) {
+        t.acrescentar(celulas);
+        return true;
+    });
     for (int i = 0; i < LinhasVazias; ++i)
         t.acrescentar(QStringList(titulos.size(), QString()));
     return t;

@@ -5,6 +5,7 @@
 // The selection reads with a statement of its own, so the shared cursors never leave their query.
 
 #include "core/exportagrelha.h"
+#include "core/linhasjanela.h"
 
 #include <QDate>
 #include <QString>
@@ -92,8 +93,11 @@ struct ConsultaPublicacao {
 // The range of the sort option's field (name for "Nome", cemetery for "Cemitério", code
 // otherwise), the period (the obituary's on the date of death from DataX 23:59 to DataY 23:59, the
 // masses' on either mass date from DataX 0:00 to DataY 0:00) and the option's order, " DESC" on
-// its last column when "Descendente" is chosen.
+// its last column when "Descendente" is chosen. It selects the rowids alone: the rows' cells are
+// read a window at a time.
 ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f);
+// The same selection with what lets the indexes alone answer a wide period.
+SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f);
 
 struct LinhaPublicacao {
     QStringList celulas;
@@ -106,11 +110,12 @@ public:
     static constexpr int LinhasVazias = 14; // the grid always ends with them
     static constexpr int ColunaSel = 4;
 
-    explicit GrelhaPublicacao(TipoPublicacao tipo) : m_tipo(tipo) {}
+    explicit GrelhaPublicacao(TipoPublicacao tipo);
     TipoPublicacao tipo() const { return m_tipo; }
 
-    // Replaces the list by the processes of the filters, all marked. Throws DbError; on a
-    // failure the list and the counters stay as they were.
+    // Replaces the list by the processes of the filters, all marked. Holds their rowids only;
+    // the cells are read from `bdFuneraria` as rows are asked for. Throws DbError; on a failure
+    // the list and the counters stay as they were.
     void visualizar(Database &bdFuneraria, const FiltrosPublicacao &f);
     // The process on which the deceased search left `rs`, after the last listed row, marked.
     void inserir(const Recordset &rs);
@@ -122,18 +127,21 @@ public:
     void marcarTodas();  // "Selecciona"; nothing on an empty list
     void limparMarcas(); // "Limpa"
 
-    int listadas() const { return int(m_linhas.size()); } // Nclientes
-    int marcadas() const { return m_marcadas; }           // Sclientes
-    const std::vector<LinhaPublicacao> &linhas() const { return m_linhas; }
-    QStringList codigosMarcados() const; // in grid order, a code twice when marked twice
+    int listadas() const { return m_lista.linhas(); }   // Nclientes
+    int marcadas() const { return m_lista.marcadas(); } // Sclientes
+    // Listed row `i` (0-based); a process deleted since the list was made reads empty but for
+    // its mark. Throws DbError.
+    LinhaPublicacao linha(int i) const;
+    // In grid order, a code twice when marked twice; a deleted process's row gives none.
+    // Read a window at a time. Throws DbError.
+    QStringList codigosMarcados() const;
 
-    // The header, every listed row and the 14 blank ones, as the export takes them.
+    // The header, every listed row and the 14 blank ones, as the export takes them. Throws DbError.
     TabelaTextos tabela() const;
 
 private:
     TipoPublicacao m_tipo;
-    std::vector<LinhaPublicacao> m_linhas;
-    int m_marcadas = 0;
+    LinhasJanela m_lista;
 };
 
 // Text forms the grid and the blocks share.

@@ -76,7 +76,13 @@ public:
     {
         switch (papel) {
         case Qt::DisplayRole:
-            return i.row() < m_g.listadas() ? m_g.linhas()[size_t(i.row())].celulas.value(i.column()) : QString();
+            if (i.row() >= m_g.listadas())
+                return QString();
+            try {
+                return m_g.linha(i.row()).celulas.value(i.column());
+            } catch (const DbError &) {
+                return QString(); // the database closed under the list: nothing to show
+            }
         case Qt::BackgroundRole:
             return i.row() % 2 == 0 ? QVariant(QColor(192, 255, 192)) : QVariant();
         case Qt::TextAlignmentRole:
@@ -533,7 +539,14 @@ void PubliNet::Intervalo(int i)
 
 void PubliNet::Excel()
 {
-    ExportaExcel(m_grelha.tabela(), dif().nomeJanela);
+    TabelaTextos t;
+    try {
+        t = m_grelha.tabela();
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (exportar): %1").arg(e.numero()));
+        return;
+    }
+    ExportaExcel(t, dif().nomeJanela);
 }
 
 void PubliNet::Ajuda()
@@ -544,7 +557,13 @@ void PubliNet::Ajuda()
 void PubliNet::Gerar()
 {
     Programa &p = programa();
-    const QStringList codigos = m_grelha.codigosMarcados();
+    QStringList codigos;
+    try {
+        codigos = m_grelha.codigosMarcados();
+    } catch (const DbError &e) {
+        dialogs().mensagem(dif().mensagemErro + QString::number(e.numero()) + QStringLiteral("\n") + e.texto());
+        return;
+    }
     if (codigos.isEmpty()) {
         // Refused before anything is touched: the page of the last run stays as it was.
         dialogs().mensagem(QStringLiteral("Não há nenhum defunto seleccionado: marque as linhas a publicar."),

@@ -38,8 +38,8 @@ struct Fichas : testing::Test, PastaFichas {
     QStringList coluna(int c) const
     {
         QStringList r;
-        for (const LinhaFicha &l : g.linhas())
-            r << l.celulas.at(c);
+        for (int i = 0; i < g.listadas(); ++i)
+            r << g.linha(i).celulas.at(c);
         return r;
     }
 };
@@ -87,9 +87,9 @@ TEST_F(Fichas, rowCells_ageFromTheOneRoutine_nullBirthDateGivesNoAge)
 {
     processo({{"Código", "N0"}, {"Dóbito", QDateTime(QDate(2024, 3, 2), QTime(0, 0))}});
     g.visualizar(bd(), f);
-    const LinhaFicha &b2 = g.linha(1);
+    const LinhaFicha b2 = g.linha(1);
     EXPECT_EQ(b2.celulas, (QStringList{"B2", "Álvaro", "Viana ", "10-03-2024", "73", "", "Meio ", " ", "Rua A ", "Areosa "}));
-    const LinhaFicha &n0 = g.linha(4);
+    const LinhaFicha n0 = g.linha(4);
     EXPECT_EQ(n0.codigo(), "N0");
     EXPECT_EQ(n0.celulas.at(ColunaFicha::Idade), "");
     EXPECT_EQ(n0.celulas.at(ColunaFicha::Nome), "");

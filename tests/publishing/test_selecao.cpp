@@ -38,9 +38,13 @@ struct Selecao : testing::Test, PastaPublicacao {
         GrelhaPublicacao g(t);
         g.visualizar(bd(), f);
         QStringList r;
-        for (const LinhaPublicacao &l : g.linhas())
-            r << l.codigo();
+        for (int i = 0; i < g.listadas(); ++i)
+            r << g.linha(i).codigo();
         EXPECT_EQ(g.marcadas(), g.listadas());
+        // The indexes alone give the query's rows in its order.
+        const SelecaoOrdenada s = selecaoPublicacao(t, f);
+        if (s.porIndices(bd()))
+            EXPECT_EQ(s.rowids(bd(), SelecaoOrdenada::Caminho::Indices), s.rowids(bd(), SelecaoOrdenada::Caminho::Consulta));
         return r;
     }
 };
@@ -123,14 +127,14 @@ TEST_F(Selecao, rowsShowTheirColumns_ageOnlyWithBothDates)
     GrelhaPublicacao ob(TipoPublicacao::Necrologia);
     ob.visualizar(bd(), f);
     ASSERT_EQ(ob.listadas(), 2);
-    EXPECT_EQ(ob.linhas()[0].celulas,
+    EXPECT_EQ(ob.linha(0).celulas,
               QStringList({"R1", "Rosa ", "Braga ", "09-12-2026", "S", "75", "Hospital ", "Prado ", "Rua A "}));
-    EXPECT_EQ(ob.linhas()[1].celulas.value(5), ""); // no birth date: no age, never one from 1800
+    EXPECT_EQ(ob.linha(1).celulas.value(5), ""); // no birth date: no age, never one from 1800
     f.missa7 = f.missaMes = false;
     GrelhaPublicacao mi(TipoPublicacao::Missas);
     mi.visualizar(bd(), f);
     ASSERT_EQ(mi.listadas(), 2);
-    EXPECT_EQ(mi.linhas()[0].celulas, QStringList({"R1", "Rosa ", "15-12-2026 10:30", "09-01-2026", "S", "75",
+    EXPECT_EQ(mi.linha(0).celulas, QStringList({"R1", "Rosa ", "15-12-2026 10:30", "09-01-2026", "S", "75",
                                                    "Hospital ", "Prado ", "Rua A ", "Braga ", "20-12-1950"}));
 }
 
@@ -159,6 +163,45 @@ TEST_F(Selecao, marksOnlyListedRows_counters_exportHasBlankRows)
     EXPECT_THROW(g.visualizar(bd(), FiltrosPublicacao{}), DbError);
     EXPECT_EQ(g.listadas(), 3);
     EXPECT_EQ(g.marcadas(), 3);
+}
+
+TEST_F(Selecao, aListFarLongerThanTheRowsKept_codesMarksAndADeletedProcess)
+{
+    constexpr int N = 1500;
+    {
+        Transaction t(bd());
+        for (int i = 0; i < N; ++i)
+            processo({{"Código", QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'))}, {"Nome", "Longa "},
+                      {"Dóbito", QDateTime(QDate(2026, 11, 1 + i % 30), QTime(0, 0).addSecs(60 * (i / 30)))}});
+        t.commit();
+    }
+    FiltrosPublicacao f = FiltrosPublicacao::predefinidos(TipoPublicacao::Necrologia, QDate(2026, 12, 10));
+    f.dataX = QDate(2026, 10, 31);
+    f.ordenacao = 1;
+    f.descendente = false;
+    f.codigoX = "L";
+    f.codigoY = "Lz";
+    GrelhaPublicacao g(TipoPublicacao::Necrologia);
+    g.visualizar(bd(), f);
+    ASSERT_EQ(g.listadas(), N);
+    EXPECT_EQ(g.marcadas(), N);
+    EXPECT_EQ(g.linha(N - 1).codigo(), "L1499");
+    EXPECT_EQ(g.linha(N - 1).celulas.value(3), "30-11-2026");
+    for (int i = 0; i < N; ++i)
+        if (i % 100 != 0)
+            g.alternar(i);
+    EXPECT_EQ(g.marcadas(), N / 100);
+    // Another workstation deletes a marked process: its row gives no code to the page.
+    auto outra = Database::open(bd().path());
+    outra->exec("DELETE FROM Defuntos WHERE Código = 'L1200'");
+    QStringList esperado;
+    for (int i = 0; i < N; i += 100)
+        if (i != 1200)
+            esperado << QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(g.codigosMarcados(), esperado);
+    EXPECT_TRUE(g.linha(1200).marcada());
+    EXPECT_EQ(g.linha(1200).codigo(), "");
+    EXPECT_EQ(g.tabela().linhas(), 1 + N + GrelhaPublicacao::LinhasVazias);
 }
 
 } // namespace

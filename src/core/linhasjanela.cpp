@@ -1,0 +1,366 @@
+#include "core/linhasjanela.h"
+
+#include "core/leituraprocura.h"
+#include "core/programa.h"
+#include "platform/database.h"
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+// What a pass over a whole list held for a moment goes back to the system, so the program's
+// size shows what it keeps.
+void devolverMemoria()
+{
+    malloc_trim(0);
+}
+
+} // namespace
+
+LinhasJanela::LinhasJanela(int colunas, int colunaMarca, QString brancoMarca)
+    : m_colunas(colunas), m_colunaMarca(colunaMarca), m_branco(std::move(brancoMarca))
+{
+}
+
+void LinhasJanela::repor(std::vector<qint64> rowids, Marca marca, Leitor leitor)
+{
+    // The first rows are read before the list is replaced: the grid shows them at once, and a
+    // list that cannot be read leaves the one before.
+    LinhasJanela nova(m_colunas, m_colunaMarca, m_branco);
+    nova.m_ordem = std::move(rowids);
+    nova.m_ordem.shrink_to_fit();
+    nova.m_marcas.assign(nova.m_ordem.size(), marca);
+    nova.m_marcadas = marca == Marca::Marcada ? nova.linhas() : 0;
+    nova.m_leitor = std::move(leitor);
+    if (nova.linhas() > 0)
+        nova.bloco(0);
+    *this = std::move(nova);
+}
+
+int LinhasJanela::inserir(QStringList celulas)
+{
+    while (celulas.size() < m_colunas)
+        celulas << QString();
+    const bool marcada = celulas.at(m_colunaMarca) == QLatin1String("S");
+    const Marca m = marcada ? Marca::Marcada : celulas.at(m_colunaMarca).isEmpty() ? Marca::Vazia : Marca::Branco;
+    m_inseridas.push_back(std::move(celulas));
+    m_ordem.push_back(-qint64(m_inseridas.size()));
+    m_marcas.push_back(m);
+    if (marcada)
+        ++m_marcadas;
+    return int(m_inseridas.size()) - 1;
+}
+
+int LinhasJanela::inserida(int i) const
+{
+    if (i < 0 || i >= linhas() || m_ordem[size_t(i)] > 0)
+        return -1;
+    return int(-m_ordem[size_t(i)] - 1);
+}
+
+bool LinhasJanela::marcada(int i) const
+{
+    return i >= 0 && i < linhas() && m_marcas[size_t(i)] == Marca::Marcada;
+}
+
+bool LinhasJanela::alternar(int i)
+{
+    if (i < 0 || i >= linhas())
+        return false;
+    Marca &m = m_marcas[size_t(i)];
+    // An inserted row's own blank counts as unmarked too.
+    if (m == Marca::Marcada) {
+        m = Marca::Vazia;
+        --m_marcadas;
+    } else {
+        m = Marca::Marcada;
+        ++m_marcadas;
+    }
+    return true;
+}
+
+void LinhasJanela::marcarTodas()
+{
+    std::fill(m_marcas.begin(), m_marcas.end(), Marca::Marcada);
+    m_marcadas = linhas();
+}
+
+void LinhasJanela::limparMarcas()
+{
+    std::fill(m_marcas.begin(), m_marcas.end(), Marca::Vazia);
+    m_marcadas = 0;
+}
+
+QString LinhasJanela::textoMarca(Marca m) const
+{
+    return m == Marca::Marcada ? QStringLiteral("S") : m == Marca::Branco ? m_branco : QString();
+}
+
+void LinhasJanela::esquecerBlocos()
+{
+    m_blocos.clear();
+    m_usados.clear();
+}
+
+const std::vector<QStringList> &LinhasJanela::bloco(int b) const
+{
+    auto it = m_blocos.find(b);
+    if (it != m_blocos.end()) {
+        m_usados.remove(b);
+        m_usados.push_front(b);
+        return it.value();
+    }
+    const size_t de = size_t(b) * Bloco;
+    const size_t ate = std::min(m_ordem.size(), de + Bloco);
+    std::vector<qint64> ids;
+    for (size_t i = de; i < ate; ++i)
+        if (m_ordem[i] > 0)
+            ids.push_back(m_ordem[i]);
+    QHash<qint64, QStringList> lidas;
+    if (!ids.empty() && m_leitor)
+        lidas = m_leitor(ids, -1);
+    std::vector<QStringList> linhas;
+    linhas.reserve(ate - de);
+    for (size_t i = de; i < ate; ++i) {
+        QStringList l = m_ordem[i] > 0 ? lidas.value(m_ordem[i]) : QStringList();
+        while (l.size() < m_colunas)
+            l << QString();
+        linhas.push_back(std::move(l));
+    }
+    while (int(m_usados.size()) >= BlocosGuardados) {
+        m_blocos.remove(m_usados.back());
+        m_usados.pop_back();
+    }
+    m_usados.push_front(b);
+    return m_blocos.insert(b, std::move(linhas)).value();
+}
+
+QStringList LinhasJanela::celulas(int i) const
+{
+    if (i < 0 || i >= linhas())
+        return {};
+    const int n = inserida(i);
+    QStringList l = n >= 0 ? m_inseridas[size_t(n)] : bloco(i / Bloco)[size_t(i % Bloco)];
+    l[m_colunaMarca] = textoMarca(m_marcas[size_t(i)]);
+    return l;
+}
+
+void LinhasJanela::percorrer(const std::function<bool(int, const QStringList &)> &f, bool soMarcadas) const
+{
+    for (int i = 0; i < linhas(); ++i) {
+        if (soMarcadas && !marcada(i))
+            continue;
+        if (!f(i, celulas(i)))
+            return;
+    }
+}
+
+void LinhasJanela::ordenar(int coluna)
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return;
+    const size_t n = m_ordem.size();
+    // Every row's text of the column in one pool, read in rowid order (the table's own order)
+    // a few thousand rows at a time.
+    std::u16string pool;
+    std::vector<std::pair<quint32, quint32>> chaves(n, {0, 0});
+    auto guardar = [&](size_t i, const QString &t) {
+        chaves[i] = {quint32(pool.size()), quint32(t.size())};
+        pool.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+    };
+    std::vector<std::pair<qint64, quint32>> porRowid;
+    for (size_t i = 0; i < n; ++i) {
+        if (coluna == m_colunaMarca)
+            guardar(i, textoMarca(m_marcas[i]));
+        else if (m_ordem[i] < 0)
+            guardar(i, m_inseridas[size_t(-m_ordem[i] - 1)].at(coluna));
+        else
+            porRowid.emplace_back(m_ordem[i], quint32(i));
+    }
+    std::sort(porRowid.begin(), porRowid.end());
+    constexpr size_t PorLeitura = 5000;
+    std::vector<qint64> ids;
+    for (size_t k = 0; k < porRowid.size() && m_leitor; k += PorLeitura) {
+        const size_t fim = std::min(porRowid.size(), k + PorLeitura);
+        ids.clear();
+        for (size_t j = k; j < fim; ++j)
+            if (ids.empty() || ids.back() != porRowid[j].first)
+                ids.push_back(porRowid[j].first);
+        const QHash<qint64, QStringList> lidas = m_leitor(ids, coluna);
+        for (size_t j = k; j < fim; ++j)
+            guardar(porRowid[j].second, lidas.value(porRowid[j].first).value(0));
+    }
+    porRowid = {};
+    std::vector<quint32> posicoes(n);
+    for (size_t i = 0; i < n; ++i)
+        posicoes[i] = quint32(i);
+    auto texto = [&](quint32 i) { return std::u16string_view(pool.data() + chaves[i].first, chaves[i].second); };
+    std::stable_sort(posicoes.begin(), posicoes.end(), [&](quint32 a, quint32 b) { return texto(a) < texto(b); });
+    std::vector<qint64> ordem(n);
+    std::vector<Marca> marcas(n);
+    for (size_t i = 0; i < n; ++i) {
+        ordem[i] = m_ordem[posicoes[i]];
+        marcas[i] = m_marcas[posicoes[i]];
+    }
+    m_ordem = std::move(ordem);
+    m_marcas = std::move(marcas);
+    esquecerBlocos();
+    pool = {};
+    chaves = {};
+    posicoes = {};
+    devolverMemoria();
+}
+
+void LinhasJanela::lerPorRowid(Database &bd, const QString &tabela, const QString &campos,
+                               const std::vector<qint64> &rowids, const std::function<void(Statement &)> &f)
+{
+    constexpr size_t PorConsulta = 500;
+    auto consulta = [&](size_t m) {
+        QString marcas;
+        marcas.reserve(int(m) * 2);
+        for (size_t i = 0; i < m; ++i)
+            marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
+        return bd.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(campos, tabela, marcas));
+    };
+    Statement cheia;
+    for (size_t k = 0; k < rowids.size(); k += PorConsulta) {
+        const size_t m = std::min(PorConsulta, rowids.size() - k);
+        Statement parcial;
+        Statement *st = &parcial;
+        if (m == PorConsulta) {
+            if (!cheia.valid())
+                cheia = consulta(m);
+            cheia.reset();
+            st = &cheia;
+        } else {
+            parcial = consulta(m);
+        }
+        for (size_t i = 0; i < m; ++i)
+            st->bind(int(i) + 1, rowids[k + i]);
+        while (st->step())
+            f(*st);
+    }
+}
+
+std::function<Database *()> LinhasJanela::fonte(Database &bd)
+{
+    if (&bd == programa().bd.BDFunerária.get())
+        return [] { return programa().bd.BDFunerária.get(); };
+    Database *p = &bd;
+    return [p] { return p; };
+}
+
+namespace {
+// The first column of each index of `tabela`.
+QStringList colunasIndexadas(Database &bd, const QString &tabela)
+{
+    QStringList r;
+    Statement st = bd.prepare(QStringLiteral("SELECT ii.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                                             "WHERE ii.seqno = 0"));
+    st.bind(1, tabela);
+    while (st.step())
+        r << st.column(0).toString();
+    return r;
+}
+
+// The rowids a condition selects, marked; read from the condition's index.
+std::vector<bool> marcados(Database &bd, const QString &tabela, qint64 maximo, const QString &condicao,
+                           const QVariantList &valores)
+{
+    std::vector<bool> m(size_t(maximo) + 1, false);
+    Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabela, condicao));
+    st.bindAll(valores);
+    while (st.step()) {
+        const qint64 id = sqlite3_column_int64(st.handle(), 0);
+        if (id >= 0 && id <= maximo)
+            m[size_t(id)] = true;
+    }
+    return m;
+}
+} // namespace
+
+bool SelecaoOrdenada::porIndices(Database &bd) const
+{
+    if (ordem.isEmpty())
+        return false;
+    const QStringList indexadas = colunasIndexadas(bd, tabela);
+    auto tem = [&](const QString &c) { return indexadas.contains(c, Qt::CaseInsensitive); };
+    if (!tem(ordem) || !tem(colunaFaixa))
+        return false;
+    for (const QString &c : colunasPeriodo)
+        if (!tem(c))
+            return false;
+    return true;
+}
+
+std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
+{
+    Leitura leitura(bd); // every pass sees one state of the file
+    std::vector<qint64> r;
+    QStringList condicoes;
+    for (const QString &c : colunasPeriodo)
+        condicoes << QStringLiteral("%1 BETWEEN ? AND ?").arg(c);
+    const QString periodo = condicoes.isEmpty() ? QString() : u'(' + condicoes.join(QStringLiteral(" OR ")) + u')';
+    bool largo = caminho == Caminho::Indices;
+    if (caminho == Caminho::Escolhido) {
+        // Wide: the period holds more than a twentieth of the table.
+        const qint64 limite = std::max<qint64>(1, ContaRegistos(bd, tabela) / 20);
+        largo = periodo.isEmpty()
+                || bd.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)").arg(tabela, periodo),
+                             QVariantList(valoresPeriodo) << limite)
+                           .toLongLong()
+                       >= limite;
+    }
+    if (largo && (caminho == Caminho::Indices || porIndices(bd))) {
+        const qint64 maximo = bd.scalar(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(tabela)).toLongLong();
+        if (maximo <= 0)
+            return r;
+        const QString faixa = QStringLiteral("%1 BETWEEN ? AND ?").arg(colunaFaixa);
+        std::vector<bool> noPeriodo, naFaixa;
+        // Each column of the period through its own index, the marks joined.
+        for (int i = 0; i < condicoes.size(); ++i) {
+            std::vector<bool> m = marcados(bd, tabela, maximo, condicoes[i], valoresPeriodo.mid(2 * i, 2));
+            if (noPeriodo.empty())
+                noPeriodo = std::move(m);
+            else
+                for (size_t k = 0; k < m.size(); ++k)
+                    if (m[k])
+                        noPeriodo[k] = true;
+        }
+        const bool faixaNaOrdem = colunaFaixa.compare(ordem, Qt::CaseInsensitive) == 0;
+        if (!faixaNaOrdem)
+            naFaixa = marcados(bd, tabela, maximo, faixa, {de, ate});
+        // The order's own index, which holds the rowids: no row is read.
+        r.reserve(noPeriodo.empty() ? size_t(maximo) : size_t(std::count(noPeriodo.begin(), noPeriodo.end(), true)));
+        Statement st = bd.prepare(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3%4")
+                                      .arg(tabela, faixaNaOrdem ? QStringLiteral(" WHERE ") + faixa : QString(), ordem,
+                                           descendente ? QStringLiteral(" DESC") : QString()));
+        if (faixaNaOrdem)
+            st.bindAll({de, ate});
+        while (st.step()) {
+            const qint64 id = sqlite3_column_int64(st.handle(), 0);
+            if (id < 0 || id > maximo)
+                continue;
+            if ((noPeriodo.empty() || noPeriodo[size_t(id)]) && (naFaixa.empty() || naFaixa[size_t(id)]))
+                r.push_back(id);
+        }
+        r.shrink_to_fit();
+        devolverMemoria();
+        return r;
+    }
+    // A wide period the indexes cannot answer reads the table once, in its own order.
+    QString sqlPasso = sql;
+    if (largo)
+        sqlPasso.replace(QStringLiteral("FROM %1 ").arg(tabela), QStringLiteral("FROM %1 NOT INDEXED ").arg(tabela));
+    Statement st = bd.prepare(sqlPasso);
+    st.bindAll(valores);
+    while (st.step())
+        r.push_back(sqlite3_column_int64(st.handle(), 0));
+    r.shrink_to_fit();
+    devolverMemoria();
+    return r;
+}
