@@ -112,12 +112,16 @@ int main(int argc, char **argv)
     const QDate antes = dataX->date(), fimAntes = dataY->date();
     dataX->setDate(dataX->minimumDate());
     dataY->setDate(QDate(2099, 12, 31));
-    const long memoriaAntes = memoriaResidenteKb();
+    const long memoriaAntes = memoriaGuardadaKb();
     listagemLarga(janela, "nome", 2, true);
     listagemLarga(janela, "codigo", 1, true);
     listagemLarga(janela, "sexo", 4, false);
-    const long memoria = memoriaResidenteKb();
-    linha("listagens_todos_memoria", double(memoria) / 1024, "MB", "<= 150 MB");
+    // What the listing on screen keeps: its order and the grid's rows, whatever its length.
+    const long memoria = memoriaGuardadaKb();
+    const int listadas = janela.findChild<QAbstractItemView *>(QStringLiteral("Listagem"))->model()->rowCount();
+    const QByteArray alvo = QStringLiteral("<= %1 MB").arg(limiteMemoriaLista(listadas), 0, 'f', 0).toUtf8();
+    linha("listagens_todos_memoria", double(memoria - memoriaAntes) / 1024, "MB", alvo.constData());
+    linha("listagens_todos_memoria_total", double(memoria) / 1024, "MB", "<= 150 MB");
     std::fprintf(stderr, "(%s processos listados; memória antes %.0f MB, depois %.0f MB)\n",
                  qPrintable(nClientes->text()), double(memoriaAntes) / 1024, double(memoria) / 1024);
     dataX->setDate(antes);

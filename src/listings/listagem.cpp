@@ -2,6 +2,7 @@
 
 #include "core/dinheiro.h"
 #include "core/idade.h"
+#include "core/linhasjanela.h"
 #include "core/programa.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -299,43 +300,11 @@ QStringList celulasDe(const Statement &st)
             textoColuna(9, st.column(9))};
 }
 
-QString consultaCelulas(const QString &campos, const QString &marcas)
-{
-    return QStringLiteral("SELECT rowid, %1 FROM Defuntos WHERE rowid IN (%2)").arg(campos, marcas);
-}
-
-// Reads `campos` of the processes `ids`, as many a statement as SQLite's bound values allow;
-// `linha` gets each row found (rowid in column 0), in no particular order.
+// Reads `campos` of the processes `ids` (rowid in column 0), in no particular order.
 void lerPorRowid(Database &bd, const std::vector<qint64> &ids, const QString &campos,
                  const std::function<void(const Statement &)> &linha)
 {
-    constexpr size_t PorConsulta = 500;
-    auto marcas = [](size_t n) {
-        QString m = QStringLiteral("?");
-        for (size_t i = 1; i < n; ++i)
-            m += QStringLiteral(", ?");
-        return m;
-    };
-    std::unique_ptr<Statement> cheia;
-    for (size_t k = 0; k < ids.size(); k += PorConsulta) {
-        const size_t m = std::min(PorConsulta, ids.size() - k);
-        Statement parcial;
-        Statement *st = nullptr;
-        if (m == PorConsulta) {
-            if (!cheia)
-                cheia = std::make_unique<Statement>(bd.prepare(consultaCelulas(campos, marcas(m))));
-            else
-                cheia->reset();
-            st = cheia.get();
-        } else {
-            parcial = bd.prepare(consultaCelulas(campos, marcas(m)));
-            st = &parcial;
-        }
-        for (size_t i = 0; i < m; ++i)
-            st->bind(int(i) + 1, ids[k + i]);
-        while (st->step())
-            linha(*st);
-    }
+    LinhasJanela::lerPorRowid(bd, QStringLiteral("Defuntos"), campos, ids, [&](Statement &st) { linha(st); });
 }
 
 } // namespace
@@ -387,7 +356,7 @@ Passagem::Passagem(Database &bd, const FiltrosListagem &f)
         return;
     }
     // A grid column the engine refuses fails the listing here, not at its first window.
-    bd.prepare(consultaCelulas(QString::fromUtf8(TodosCampos), QStringLiteral("?")));
+    bd.prepare(QStringLiteral("SELECT rowid, %1 FROM Defuntos WHERE rowid = ?").arg(QString::fromUtf8(TodosCampos)));
     m_st = std::make_unique<Statement>(bd.prepare(c.sql + QStringLiteral(", rowid")));
     m_st->bindAll(c.valores);
     m_bd = bd.handle();
