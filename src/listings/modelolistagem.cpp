@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 
 #include <QColor>
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -103,7 +104,10 @@ void ModeloListagem::suspender(bool suspensa)
 
 std::vector<Listagem::Linha> ModeloListagem::ler(size_t desde, size_t n) const
 {
-    return Listagem::celulas(*programa().bd.BDFunerária, m_ordem, desde, n);
+    Database *bd = programa().bd.BDFunerária.get();
+    if (!bd || !bd->isOpen())
+        throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+    return Listagem::celulas(*bd, m_ordem, desde, n);
 }
 
 const std::vector<Listagem::Linha> *ModeloListagem::janela(int linha) const
@@ -119,6 +123,22 @@ const std::vector<Listagem::Linha> *ModeloListagem::janela(int linha) const
     }
     if (m_suspensa) {
         m_pedidaSuspensa = true;
+        return nullptr;
+    }
+    // Between the close and the reopen of the databases (a save's cycle lets the windows
+    // paint): nothing is read now, and the rows are asked for again a moment later.
+    Database *bd = programa().bd.BDFunerária.get();
+    if (!bd || !bd->isOpen()) {
+        if (!m_releitura) {
+            m_releitura = true;
+            auto *modelo = const_cast<ModeloListagem *>(this);
+            QTimer::singleShot(100, modelo, [modelo] {
+                modelo->m_releitura = false;
+                if (modelo->rowCount() > 0)
+                    emit modelo->dataChanged(modelo->index(0, 0), modelo->index(modelo->rowCount() - 1, Colunas - 1),
+                                             {Qt::DisplayRole});
+            });
+        }
         return nullptr;
     }
     std::vector<Listagem::Linha> linhas;

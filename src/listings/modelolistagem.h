@@ -54,6 +54,7 @@ private:
     int m_vazias = 0;
     bool m_suspensa = false;
     mutable bool m_pedidaSuspensa = false;
+    mutable bool m_releitura = false; // a read put off while the databases were closed
     mutable std::unordered_map<int, std::vector<Listagem::Linha>> m_janelas;
     mutable std::list<int> m_usadas; // most recently used first
 };

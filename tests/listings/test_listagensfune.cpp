@@ -6,6 +6,7 @@
 #include "pastalistagem.h"
 #include "support/leitorzip.h"
 
+#include "core/basesdados.h"
 #include "core/janelas.h"
 #include "core/modulogeral.h"
 #include "platform/launcher.h"
@@ -354,6 +355,16 @@ TEST(ListagensFune, firstRowsShowBeforeTheEnd_andEscOrClosingStopsTheListing)
     EXPECT_EQ(t.texto(QStringLiteral("Nclientes")), QStringLiteral("607"));
     EXPECT_EQ(t.grelha()->model()->rowCount(), 609);
     EXPECT_EQ(t.c<QTableWidget>(QStringLiteral("IdadeX"))->item(14, 3)->text(), QStringLiteral("601"));
+
+    // A save elsewhere reopens the databases mid-listing: the listing stops, as by Esc.
+    QTest::mouseClick(t.c<QPushButton>(QStringLiteral("Visualizar")), Qt::LeftButton);
+    ASSERT_TRUE(t.j->emCurso());
+    CicloBasesDados();
+    t.esperar();
+    EXPECT_EQ(terminadas, 5);
+    EXPECT_EQ(t.texto(QStringLiteral("Nclientes")), QString());
+    EXPECT_EQ(t.coluna(0), QStringList(t.grelha()->model()->rowCount(), QString()));
+    EXPECT_TRUE(t.pasta.dialogos().mensagens().empty());
 
     // A new Visualizar during a listing starts it again; closing the window stops it.
     QTest::mouseClick(t.c<QPushButton>(QStringLiteral("Visualizar")), Qt::LeftButton);
