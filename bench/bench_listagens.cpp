@@ -124,6 +124,15 @@ int main(int argc, char **argv)
     linha("listagens_todos_memoria_total", double(memoria) / 1024, "MB", "<= 150 MB");
     std::fprintf(stderr, "(%s processos listados; memória antes %.0f MB, depois %.0f MB)\n",
                  qPrintable(nClientes->text()), double(memoriaAntes) / 1024, double(memoria) / 1024);
+    // The double click on "Nome": every row sorted by the name it shows, that column read alone.
+    {
+        auto *grelha = janela.findChild<QAbstractItemView *>(QStringLiteral("Listagem"));
+        QElapsedTimer t;
+        t.start();
+        emit grelha->doubleClicked(grelha->model()->index(0, 1));
+        linha("listagens_todos_ordenar_coluna", double(t.nsecsElapsed()) / 1e6, "ms", "(sem alvo)");
+        std::fprintf(stderr, "(memória depois de ordenar %.0f MB)\n", double(memoriaGuardadaKb()) / 1024);
+    }
     dataX->setDate(antes);
 
     // A listing of about 10,000 rows, printed from the window: the days that hold them in
