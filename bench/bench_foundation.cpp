@@ -122,7 +122,9 @@ int main(int argc, char **argv)
         if (r.linhas.empty())
             std::abort();
     });
-    linha("procura_nome_silva_todas", todas, "ms", "<= 150 ms");
+    // No window reads every hit any more (the grids read a window at a time): beyond 100,000
+    // processes this is what reading them all would cost, growing with the hits.
+    linha("procura_nome_silva_todas", todas, "ms", grande ? "(referência)" : "<= 150 ms");
     // For comparison: the plain query that served the search before the index, every hit read.
     const double simples = medir(5, [&] {
         Statement st = p.bd.BDFunerária->prepare(ProcuraDefuntos::consulta(2));

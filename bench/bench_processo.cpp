@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         if (!janela.Gravar())
             std::abort();
     });
-    linha("processo_gravar_com_ciclo", gravar, "ms", "<= 30 ms");
+    linha("processo_gravar_com_ciclo", gravar, "ms", "<= 8 ms"); // on a quiet machine
 
     // The same with a field the operator changed each time: the row is written, heirs kept.
     for (int i = 0; i < vezes; ++i)
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
         if (!janela.Gravar())
             std::abort();
     });
-    linha("processo_gravar_alterado_com_ciclo", alterado, "ms", "<= 30 ms");
+    linha("processo_gravar_alterado_com_ciclo", alterado, "ms", "<= 8 ms");
 
     // The same transaction in SQLite alone: the row's every column written, its ten heirs
     // rewritten, then the four files closed and opened again as the cycle does.

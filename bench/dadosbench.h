@@ -129,6 +129,8 @@ inline void gerar(const QString &pasta)
                     v = obito.addYears(-20 - r.bounded(75));
                 else if (c.tipo.contains(QLatin1String("DATE")) || c.tipo.contains(QLatin1String("TIME")))
                     v = QDateTime(obito.addDays(r.bounded(10)), QTime(r.bounded(24), 0));
+                else if (c.nome.compare(QLatin1String("nat_sexo"), Qt::CaseInsensitive) == 0)
+                    v = 1 + r.bounded(2); // men and women
                 else if (c.tipo.contains(QLatin1String("INT")) || c.tipo.contains(QLatin1String("BOOL")))
                     v = r.bounded(2);
                 else if (c.tipo.contains(QLatin1String("REAL")) || c.tipo.contains(QLatin1String("NUM")))

@@ -301,7 +301,13 @@ void OrdenaGrelha(QTableWidget *grelha, int coluna)
         grelha->selectionModel()->setCurrentIndex(grelha->model()->index(0, col),
                                                   QItemSelectionModel::NoUpdate);
     grelha->scrollToTop();
+    MarcaColunaOrdenada(grelha, col);
+}
 
+void MarcaColunaOrdenada(QTableView *grelha, int col)
+{
+    for (QWidget *antiga : grelha->window()->findChildren<QWidget *>(kNomeMarca))
+        delete antiga;
     // The marker stands in the header band, its right edge 50 twips inside the column's.
     QWidget *contentor = grelha->parentWidget() ? grelha->parentWidget() : grelha;
     QHeaderView *cabecalho = grelha->horizontalHeader();

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -67,6 +68,9 @@ void SombreiaGrelha(QTableWidget *grelha, int vermelho, int verde, int azul);
 // window, named "txt_txt_txt", replacing any earlier one. `coluna` is a column of the table
 // (0-based), which becomes current; any other value sorts on the current column.
 void OrdenaGrelha(QTableWidget *grelha, int coluna);
+// The sort marker of OrdenaGrelha over the head of column `coluna` of a grid (any earlier one
+// in its window removed), for grids that sort their rows themselves.
+void MarcaColunaOrdenada(QTableView *grelha, int coluna);
 
 // The printer chosen for the last job stays the current printer: nothing to restore.
 void RepoeImpressora(const QString &impressora);

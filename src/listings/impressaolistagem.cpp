@@ -193,7 +193,7 @@ void listagem(PrinterPage &p, const DadosImpressao &d)
     int pagina = 1;
     cabecalhoListagem(p, d, pagina);
     // Every row of the grid prints, blank ones too: a blank name never ends the listing.
-    for (const QStringList &l : d.listagem) {
+    auto imprimir = [&](const QStringList &l) {
         if (eTotal(l))
             linhaTotal(p, l);
         else
@@ -205,6 +205,15 @@ void listagem(PrinterPage &p, const DadosImpressao &d)
             p.NewPage();
             cabecalhoListagem(p, d, ++pagina);
         }
+    };
+    if (d.lerListagem) {
+        constexpr size_t Janela = 500;
+        for (size_t desde = 0; desde < d.linhasListagem; desde += Janela)
+            for (const QStringList &l : d.lerListagem(desde, std::min(Janela, d.linhasListagem - desde)))
+                imprimir(l);
+    } else {
+        for (const QStringList &l : d.listagem)
+            imprimir(l);
     }
     regua(p);
     p.setFontBold(true);

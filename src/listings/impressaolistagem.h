@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 // What the printouts read from the listings window.
@@ -19,6 +20,10 @@ struct DadosImpressao {
     QDate dataX, dataY;
     QString ordenacao, subOrdenacao;                   // the sort texts of the last query
     std::vector<QStringList> listagem;                 // grid rows below the header, ten cells each
+    // Or, for a long listing, the grid's rows read a window at a time: their number, and a
+    // reader of `n` rows from `desde` (listagem is then not used).
+    size_t linhasListagem = 0;
+    std::function<std::vector<QStringList>(size_t desde, size_t n)> lerListagem;
     std::array<QStringList, 16> idades;                // the band rows: label, men, women, total
     QString nClientes, nMasculinos, nFemininos, nAdultos, nCriancas; // the count labels as shown
 };

@@ -7,6 +7,8 @@
 #include "core/programa.h"
 #include "listings/ficheirografico.h"
 #include "listings/grafico2.h"
+#include "listings/modelolistagem.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/relogio.h"
@@ -25,16 +27,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QScrollBar>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 const QString ListagensFune::NomeJanela = QStringLiteral("ListagensFune");
 
 namespace {
 
-// The rows read into the grid when a listing is shown, and beyond the last visible row as the
-// operator scrolls.
-constexpr int JanelaListagem = 200;
 constexpr int LinhasDesenho = 14; // data rows of "Listagem" when the window opens (15 with the header)
 
 // Twips of the old layout to pixels.
@@ -43,26 +45,38 @@ constexpr int px(int twips)
     return twipsParaPixeis(twips);
 }
 
-struct Coluna {
-    const char *titulo;
-    int largura; // twips
-    Qt::Alignment alinhamento;
-};
-const std::array<Coluna, 10> ColunasListagem{{
-    {"Código", 1065, Qt::AlignLeft | Qt::AlignBottom},
-    {"Nome", 2415, Qt::AlignLeft | Qt::AlignTop},
-    {"Localidade", 1710, Qt::AlignLeft | Qt::AlignTop},
-    {"Data Óbito", 1030, Qt::AlignLeft | Qt::AlignBottom},
-    {"Idade", 500, Qt::AlignHCenter | Qt::AlignTop},
-    {"Local", 1030, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Cemitério", 1030, Qt::AlignLeft | Qt::AlignBottom},
-    {"Freguesia", 1030, Qt::AlignLeft | Qt::AlignBottom},
-    {"Dt.Nascimento", 1030, Qt::AlignLeft | Qt::AlignBottom},
-    {"Causa de morte", 1030, Qt::AlignLeft | Qt::AlignTop},
-}};
+// The widths of the ten "Listagem" columns (twips); titles and alignments are the model's.
+const std::array<int, 10> LargurasListagem{1065, 2415, 1710, 1030, 500, 1030, 1030, 1030, 1030, 1030};
 
-// Back colour of the subtotal cells (&HFFFF80).
-const QColor CorTotal(128, 255, 255);
+// While the engine sorts a listing the window answers through this filter: paints and timers
+// run, Esc stops the listing, and of the operator's other input only what `passa` lets through.
+class FiltroEspera : public QObject {
+public:
+    std::function<void()> aoEsc;
+    std::function<bool(QObject *)> passa;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride: // a key is offered to the shortcuts first
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                aoEsc();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return !passa(o);
+        default:
+            return false;
+        }
+    }
+};
 
 QLineEdit *caixa(QWidget *pai, const QString &nome, const QString &texto, int max, QRect g)
 {
@@ -102,6 +116,8 @@ ListagensFune::ListagensFune(QWidget *parent) : QWidget(parent)
 
 ListagensFune::~ListagensFune()
 {
+    if (m_passagem)
+        parar();
     activarProcesso(true);
 }
 
@@ -264,7 +280,10 @@ void ListagensFune::montar()
     }
     connect(visualizar, &QPushButton::clicked, this, &ListagensFune::Visualizar);
 
-    m_listagem = new QTableWidget(LinhasDesenho, 10, this);
+    m_modelo = new ModeloListagem(this);
+    m_modelo->limpar(LinhasDesenho);
+    m_listagem = new QTableView(this);
+    m_listagem->setModel(m_modelo);
     m_listagem->setObjectName(QStringLiteral("Listagem"));
     m_listagem->setGeometry(px(60), px(1890), px(9135), px(2805));
     m_listagem->verticalHeader()->hide();
@@ -272,15 +291,22 @@ void ListagensFune::montar()
     m_listagem->verticalHeader()->setDefaultSectionSize(18);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(m_listagem, &QTableWidget::cellDoubleClicked, this, [this](int, int coluna) {
-        if (completar())
-            OrdenaGrelha(m_listagem, coluna);
-    });
-    connect(m_listagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        const int ultima = m_listagem->rowAt(m_listagem->viewport()->height());
-        preencherAte((ultima < 0 ? m_listagem->rowCount() : ultima + 1) + JanelaListagem);
-    });
+    connect(m_listagem, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { ordenarColuna(i.column()); });
+    connect(m_modelo, &ModeloListagem::erroLeitura, this, [this](int numero) {
+        // Once per listing: the grid asks again at every paint.
+        if (m_erroLeitura)
+            return;
+        m_erroLeitura = true;
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(numero), QString(), Icone::Nenhum);
+    }, Qt::QueuedConnection);
     cabecalhoListagem();
+    m_fatia = new QTimer(this);
+    m_fatia->setSingleShot(true);
+    m_fatia->setInterval(0);
+    connect(m_fatia, &QTimer::timeout, this, [this] { passo(); });
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &ListagensFune::Cancelar);
 
     // Statistics panel.
     auto *estat = new QFrame(this);
@@ -357,12 +383,8 @@ void ListagensFune::montar()
 
 void ListagensFune::cabecalhoListagem()
 {
-    QStringList titulos;
-    for (const Coluna &c : ColunasListagem)
-        titulos << QString::fromUtf8(c.titulo);
-    m_listagem->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < 10; ++c)
-        m_listagem->setColumnWidth(c, px(ColunasListagem[size_t(c)].largura));
+        m_listagem->setColumnWidth(c, px(LargurasListagem[size_t(c)]));
 }
 
 FiltrosListagem ListagensFune::filtros() const
@@ -396,11 +418,8 @@ FiltrosListagem ListagensFune::filtros() const
 
 void ListagensFune::LimpaListagens()
 {
-    m_resultado = {};
-    m_preenchidas = 0;
-    m_listagem->clearContents();
-    if (m_listagem->rowCount() > LinhasDesenho)
-        m_listagem->setRowCount(LinhasDesenho);
+    m_erroLeitura = false;
+    m_modelo->limpar(std::min(m_modelo->rowCount(), LinhasDesenho));
     cabecalhoListagem();
     for (int r = 0; r < 16; ++r)
         for (int c = 1; c < 4; ++c)
@@ -409,32 +428,163 @@ void ListagensFune::LimpaListagens()
 
 void ListagensFune::Visualizar()
 {
+    if (m_passagem) {
+        // From inside the engine's read: stop it there, then list again.
+        if (m_noPasso) {
+            m_parar = m_repetir = true;
+            return;
+        }
+        parar();
+    }
     LimpaListagens();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const VisualizacaoListagem v = VisualizarListagem(filtros());
-    QApplication::restoreOverrideCursor();
-    if (v.erro != 0) {
-        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(v.erro), QString(),
+    const FiltrosListagem f = filtros();
+    Database *bd = programa().bd.BDFunerária.get();
+    try {
+        if (!bd || !bd->isOpen())
+            throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("Base de dados não aberta."));
+        m_passagem = std::make_unique<Listagem::Passagem>(*bd, f);
+    } catch (const DbError &e) {
+        CursorEmTodos();
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
                            Icone::Nenhum);
         return;
     }
-    m_textoOrdenacao = v.resultado.ordenacao;
-    m_textoSubOrdenacao = v.resultado.subOrdenacao;
-    if (v.resultado.vazia())
-        dialogs().mensagem(QStringLiteral("Não encontrei o registo no  ficheiro."),
-                           QStringLiteral("Mensagem de informação de Procura"));
-    mostrar(v.resultado);
+    m_filtrosPassagem = f;
+    m_bdPassagem = bd;
+    m_ligacao = bd->handle();
+    m_mostradas = 0;
+    m_parar = m_repetir = m_fechar = false;
+    m_passagem->aoDemorar = [this] { return aguardar(); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A short first slice, so that rows whose order is known at once show at once.
+    passo(std::min(Fatia, 5));
 }
 
-void ListagensFune::mostrar(Listagem::Resultado r)
+void ListagensFune::passo(int ms)
 {
-    const int n = int(r.ordem.size());
-    if (n > 0)
-        m_listagem->setRowCount(n); // the emptied rows left from before go
-    m_resultado = std::move(r);
-    m_preenchidas = 0;
-    preencherAte(JanelaListagem);
-    const Listagem::Resultado &res = m_resultado;
+    if (!m_passagem)
+        return;
+    // A save in another window reopens the databases: the pass's connection is gone with it.
+    Database *bd = programa().bd.BDFunerária.get();
+    if (bd != m_bdPassagem || !bd || bd->handle() != m_ligacao) {
+        interrompida();
+        return;
+    }
+    bool fim = false;
+    int erro = 0, erroCursor = 0;
+    m_noPasso = true;
+    try {
+        fim = m_passagem->avancar(ms < 0 ? Fatia : ms);
+    } catch (const DbError &e) {
+        erro = e.numero();
+    }
+    // At the end, the shared cursor on the listing (still inside the engine's reading).
+    if (fim && erro == 0 && !m_parar) {
+        try {
+            CursorNaListagem(m_filtrosPassagem, [this] { aguardar(); });
+        } catch (const DbError &e) {
+            erroCursor = e.numero();
+        }
+    }
+    m_noPasso = false;
+    if (m_parar) {
+        interrompida();
+        return;
+    }
+    if (erro != 0) {
+        parar();
+        CursorEmTodos();
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(erro), QString(), Icone::Nenhum);
+        emit listagemTerminada();
+        return;
+    }
+    // The rows whose order is known go to the grid now; the counts wait for the end.
+    const std::vector<qint64> &ordem = m_passagem->resultado().ordem;
+    m_modelo->acrescentar(ordem, m_mostradas);
+    m_mostradas = ordem.size();
+    if (fim)
+        terminar(erroCursor);
+    else
+        m_fatia->start();
+}
+
+bool ListagensFune::aguardar()
+{
+    if (m_aAguardar)
+        return m_parar;
+    m_aAguardar = true;
+    FiltroEspera filtro;
+    filtro.aoEsc = [this] { m_parar = true; };
+    // The window's frame (its close box) and "Visualizar" still take the mouse.
+    QWidget *visualizar = findChild<QWidget *>(QStringLiteral("Visualizar"));
+    QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    filtro.passa = [=](QObject *o) { return o == visualizar || (moldura && o == moldura); };
+    // The grid must not read cells on the connection the engine is reading with.
+    m_modelo->suspender(true);
+    qApp->installEventFilter(&filtro);
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    qApp->removeEventFilter(&filtro);
+    m_modelo->suspender(false);
+    m_aAguardar = false;
+    return m_parar;
+}
+
+void ListagensFune::parar()
+{
+    m_passagem.reset();
+    m_fatia->stop();
+    m_parar = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void ListagensFune::interrompida()
+{
+    const bool repetir = m_repetir, fechar = m_fechar;
+    m_repetir = m_fechar = false;
+    parar();
+    // Nothing of a stopped listing stays: an empty grid and empty counts.
+    LimpaListagens();
+    for (QLabel *l : {m_nClientes, m_nMasculinos, m_nFemininos, m_nAdultos, m_nCriancas})
+        l->setText(QString());
+    emit listagemTerminada();
+    if (fechar)
+        QTimer::singleShot(0, this, &ListagensFune::Sair);
+    else if (repetir)
+        Visualizar();
+}
+
+void ListagensFune::Cancelar()
+{
+    if (!m_passagem)
+        return;
+    if (m_noPasso)
+        m_parar = true;
+    else
+        interrompida();
+}
+
+void ListagensFune::terminar(int erroCursor)
+{
+    Listagem::Resultado r = m_passagem->tomar();
+    parar();
+    if (erroCursor != 0) {
+        CursorEmTodos();
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(erroCursor), QString(),
+                           Icone::Nenhum);
+        emit listagemTerminada();
+        return;
+    }
+    m_textoOrdenacao = r.ordenacao;
+    m_textoSubOrdenacao = r.subOrdenacao;
+    if (r.vazia())
+        dialogs().mensagem(QStringLiteral("Não encontrei o registo no  ficheiro."),
+                           QStringLiteral("Mensagem de informação de Procura"));
+    contagens(r);
+    emit listagemTerminada();
+}
+
+void ListagensFune::contagens(const Listagem::Resultado &res)
+{
     for (int b = 0; b < 16; ++b)
         for (int c = 0; c < 3; ++c)
             m_idades->item(b, c + 1)->setText(Listagem::textoBanda(res.contagens[size_t(b)][size_t(c)]));
@@ -445,32 +595,42 @@ void ListagensFune::mostrar(Listagem::Resultado r)
     m_nCriancas->setText(QString::number(res.criancas));
 }
 
-bool ListagensFune::preencherAte(int linha)
+void ListagensFune::ordenarColuna(int coluna)
 {
-    const int ate = std::min(linha, int(m_resultado.ordem.size()));
-    if (ate <= m_preenchidas)
-        return true;
-    std::vector<Listagem::Linha> linhas;
-    try {
-        linhas = Listagem::celulas(*programa().bd.BDFunerária, m_resultado, size_t(m_preenchidas),
-                                   size_t(ate - m_preenchidas));
-    } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
-                           Icone::Nenhum);
-        return false;
-    }
-    m_listagem->setUpdatesEnabled(false);
-    for (const Listagem::Linha &l : linhas) {
-        for (int c = 0; c < 10; ++c) {
-            QTableWidgetItem *it = item(l.celulas.value(c), ColunasListagem[size_t(c)].alinhamento);
-            if (l.total && c > 0)
-                it->setBackground(CorTotal);
-            m_listagem->setItem(m_preenchidas, c, it);
+    if (m_passagem || coluna < 0)
+        return;
+    if (m_modelo->temListagem()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m_modelo->reordenar(Listagem::ordenadaPorColuna(*programa().bd.BDFunerária, m_modelo->ordem(), coluna));
+        } catch (const DbError &e) {
+            QApplication::restoreOverrideCursor();
+            dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
+                               Icone::Nenhum);
+            return;
         }
-        ++m_preenchidas;
+        QApplication::restoreOverrideCursor();
     }
-    m_listagem->setUpdatesEnabled(true);
-    return true;
+    // No data row is left highlighted; the sorted column stays current.
+    m_listagem->clearSelection();
+    if (m_modelo->rowCount() > 0)
+        m_listagem->selectionModel()->setCurrentIndex(m_modelo->index(0, coluna), QItemSelectionModel::NoUpdate);
+    m_listagem->scrollToTop();
+    MarcaColunaOrdenada(m_listagem, coluna);
+}
+
+std::vector<QStringList> ListagensFune::linhas(size_t desde, size_t n) const
+{
+    std::vector<QStringList> r;
+    if (!m_modelo->temListagem()) {
+        const size_t vazias = size_t(m_modelo->rowCount());
+        for (size_t i = desde; i < std::min(vazias, desde + n); ++i)
+            r.push_back(QStringList(10, QString()));
+        return r;
+    }
+    for (Listagem::Linha &l : m_modelo->ler(desde, n))
+        r.push_back(std::move(l.celulas));
+    return r;
 }
 
 DadosImpressao ListagensFune::dadosImpressao() const
@@ -486,14 +646,9 @@ DadosImpressao ListagensFune::dadosImpressao() const
     d.dataY = m_dataY->date();
     d.ordenacao = m_textoOrdenacao;
     d.subOrdenacao = m_textoSubOrdenacao;
-    for (int r = 0; r < m_listagem->rowCount(); ++r) {
-        QStringList l;
-        for (int c = 0; c < 10; ++c) {
-            const QTableWidgetItem *it = m_listagem->item(r, c);
-            l << (it ? it->text() : QString());
-        }
-        d.listagem.push_back(l);
-    }
+    // The grid's rows are read a window at a time as the printout goes.
+    d.linhasListagem = size_t(m_modelo->rowCount());
+    d.lerListagem = [this](size_t desde, size_t n) { return linhas(desde, n); };
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 4; ++c)
             d.idades[size_t(r)] << m_idades->item(r, c)->text();
@@ -521,7 +676,7 @@ void ListagensFune::imprimirCom(const std::function<QString(PrinterPage &)> &imp
 
 void ListagensFune::Imprimir()
 {
-    if (!completar())
+    if (m_passagem)
         return;
     const DadosImpressao d = dadosImpressao();
     imprimirCom([&](PrinterPage &p) { return ImprimirListagem(p, d); }, QStringLiteral("Erro ao Imprimir a listagem código: "));
@@ -529,6 +684,8 @@ void ListagensFune::Imprimir()
 
 void ListagensFune::ImprimirEsta()
 {
+    if (m_passagem)
+        return;
     const DadosImpressao d = dadosImpressao();
     imprimirCom([&](PrinterPage &p) { return ImprimirEstatisticas(p, d); },
                 QStringLiteral("Erro ao Imprimir as estatísticas código: "));
@@ -536,6 +693,8 @@ void ListagensFune::ImprimirEsta()
 
 void ListagensFune::Estatisticas()
 {
+    if (m_passagem)
+        return;
     if (m_nClientes->text().trimmed().toInt() <= 1) {
         dialogs().mensagem(QStringLiteral("Terá que ter mais do que 1 movimento"), QStringLiteral("Gráficos"));
         return;
@@ -575,12 +734,34 @@ void ListagensFune::Ajuda()
 
 void ListagensFune::Exportar(int indice)
 {
-    if (!completar())
+    if (m_passagem)
         return;
+    // The whole grid: its titles, then every row, read a window at a time.
+    TabelaTextos tabela;
+    {
+        QStringList titulos;
+        for (int c = 0; c < ModeloListagem::Colunas; ++c)
+            titulos << ModeloListagem::titulo(c);
+        tabela.acrescentar(titulos);
+    }
+    const size_t n = size_t(m_modelo->rowCount());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        constexpr size_t Janela = 500;
+        for (size_t desde = 0; desde < n; desde += Janela)
+            for (const QStringList &l : linhas(desde, std::min(Janela, n - desde)))
+                tabela.acrescentar(l);
+    } catch (const DbError &e) {
+        QApplication::restoreOverrideCursor();
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
+                           Icone::Nenhum);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
     if (indice == 0)
-        ExportaExcel(m_listagem, QStringLiteral("Listagem"));
+        ExportaExcel(tabela, QStringLiteral("Listagem"));
     else
-        ExportaWord(m_listagem, FormatoExportacao::Docx, QStringLiteral("Listagem"));
+        ExportaWord(tabela, FormatoExportacao::Docx, QStringLiteral("Listagem"));
 }
 
 void ListagensFune::Sair()
@@ -613,6 +794,15 @@ bool ListagensFune::event(QEvent *e)
 
 void ListagensFune::closeEvent(QCloseEvent *e)
 {
+    if (m_passagem) {
+        // Closed from inside the engine's read: it stops there and the window closes after.
+        if (m_noPasso) {
+            m_parar = m_fechar = true;
+            e->ignore();
+            return;
+        }
+        parar();
+    }
     activarProcesso(true);
     QWidget::closeEvent(e);
 }

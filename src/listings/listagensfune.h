@@ -25,7 +25,12 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
+class QTimer;
+class Database;
+class ModeloListagem;
+struct sqlite3;
 
 class ListagensFune : public QWidget {
     Q_OBJECT
@@ -38,6 +43,15 @@ public:
     FiltrosListagem filtros() const;
     // What the printouts read from the window as it stands.
     DadosImpressao dadosImpressao() const;
+    // A listing is being ordered: Visualizar returns at once and the pass goes on a slice at a
+    // time from the event loop, the grid showing its rows as their order becomes known.
+    bool emCurso() const { return m_passagem != nullptr; }
+    // What one slice of the pass reads before the window answers again (ms; 0: one row).
+    static inline int Fatia = 30;
+
+signals:
+    // The pass of a listing ended: shown with its counts, stopped, or failed.
+    void listagemTerminada();
 
 public slots:
     void Visualizar();
@@ -48,6 +62,8 @@ public slots:
     void Ajuda();
     void Exportar(int indice); // Excel(0) worksheet, Excel(1) text-document table
     void Sair();
+    // Esc: stops the listing being ordered; the grid and the counts are left empty.
+    void Cancelar();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -57,11 +73,14 @@ protected:
 private:
     void montar();
     void cabecalhoListagem();
-    void mostrar(Listagem::Resultado r);
-    // Puts the cells of the listing's rows up to `linha` (excluded) in the grid; false, with the
-    // error shown, when reading them failed.
-    bool preencherAte(int linha);
-    bool completar() { return preencherAte(int(m_resultado.ordem.size())); }
+    void contagens(const Listagem::Resultado &r);
+    void passo(int ms = -1); // a slice of `ms` (-1: Fatia)
+    void terminar(int erroCursor);
+    void parar();
+    void interrompida();
+    bool aguardar();
+    void ordenarColuna(int coluna);
+    std::vector<QStringList> linhas(size_t desde, size_t n) const;
     void imprimirCom(const std::function<QString(PrinterPage &)> &impressao, const QString &inicio);
     void activarProcesso(bool activo);
 
@@ -72,11 +91,22 @@ private:
     QCheckBox *m_masculino, *m_feminino, *m_comTotais;
     QComboBox *m_distritoX, *m_distritoY;
     QButtonGroup *m_ordenacao, *m_subOrdenacao;
-    QTableWidget *m_listagem, *m_idades;
+    QTableView *m_listagem;
+    ModeloListagem *m_modelo;
+    QTableWidget *m_idades;
     QLabel *m_nClientes, *m_nMasculinos, *m_nFemininos, *m_nAdultos, *m_nCriancas;
     QString m_textoOrdenacao, m_textoSubOrdenacao; // of the last query
-    // The listing shown: its order, read into the grid a window at a time as the operator
-    // scrolls (all of it before a sort, a printout or an export).
-    Listagem::Resultado m_resultado;
-    int m_preenchidas = 0;
+    // The listing being ordered, on the connection it started on.
+    std::unique_ptr<Listagem::Passagem> m_passagem;
+    FiltrosListagem m_filtrosPassagem;
+    Database *m_bdPassagem = nullptr;
+    sqlite3 *m_ligacao = nullptr;
+    QTimer *m_fatia = nullptr;
+    size_t m_mostradas = 0;     // rows of the pass handed to the grid
+    bool m_noPasso = false;     // inside the engine's read
+    bool m_aAguardar = false;   // letting the window answer from inside it
+    bool m_parar = false;       // stop at the end of the read
+    bool m_repetir = false;     // then list again (a new Visualizar)
+    bool m_fechar = false;      // then close (the window was closed)
+    bool m_erroLeitura = false; // a failed window of cells was reported
 };

@@ -537,6 +537,20 @@ void Recordset::moveLast()
         semRegisto();
 }
 
+void Recordset::moveAfterLast()
+{
+    exigirAberto();
+    if (lidoPorInteiro()) {
+        posicionarInteira(int(m_linhas.size()));
+        return;
+    }
+    if (m_vazio)
+        return;
+    m_lugar = Lugar::Depois;
+    m_modo = Modo::Nenhum;
+    m_actualApagada = false;
+}
+
 void Recordset::moveNext()
 {
     exigirAberto();

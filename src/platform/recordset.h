@@ -66,6 +66,9 @@ public:
     int absolutePosition() const;  // 0-based; -1 before the first or after the last
     void moveFirst();
     void moveLast();
+    // After the last row (EOF) without reading it: the next movePrevious reads it. An empty
+    // cursor stays as it is.
+    void moveAfterLast();
     void moveNext();
     void movePrevious();
     void move(int posicao);        // absolute, 0-based

@@ -476,9 +476,12 @@ void ManutFUNE::ApresentaDefunto()
     // The time picker hidden for one process does not hide another's time.
     controlo(QStringLiteral("DóbitoT"))->setVisible(true);
     QImage imagem;
-    if (const auto caminho = Fotos::encontrarFoto(TipoFoto::Defunto, f.texto(Codigo), p.PastaDados))
+    QString lidaDe;
+    if (const auto caminho = Fotos::encontrarFoto(TipoFoto::Defunto, f.texto(Codigo), p.PastaDados)) {
         imagem = lerImagem(*caminho); // unreadable: no photo
-    mostrarFoto(imagem);
+        lidaDe = *caminho;
+    }
+    mostrarFoto(imagem, lidaDe);
     c<QPushButton>(QStringLiteral("InserirHerdeiro"))->setText(m_herdeiros.legendaBotao());
     m_conta->refrescar();
     m_codigoMostrado = f.texto(Codigo);
@@ -517,9 +520,10 @@ void ManutFUNE::ContaMenores()
     c<QLabel>(QStringLiteral("Nmenores"))->setText(QString::number(m_herdeiros.menores()));
 }
 
-void ManutFUNE::mostrarFoto(const QImage &imagem)
+void ManutFUNE::mostrarFoto(const QImage &imagem, const QString &lidaDe)
 {
     m_foto = imagem;
+    m_fotoLidaDe = lidaDe;
     m_imagem->setPixmap(imagem.isNull() ? QPixmap() : QPixmap::fromImage(imagem));
     m_texto8->setVisible(imagem.isNull());
 }

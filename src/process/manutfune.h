@@ -183,7 +183,9 @@ private:
     void escreverControlo(const FichaDefunto &f, const QString &nome);
 
     void mostrarHerdeiros();
-    void mostrarFoto(const QImage &imagem);
+    // `lidaDe`: the file the photo was read from as it stands there; empty for a photo the
+    // operator brought (chosen, scanned, from the card), which the next save writes.
+    void mostrarFoto(const QImage &imagem, const QString &lidaDe = QString());
     bool gravarFoto(const QString &codigo);
     void marcarModoNovo(bool novo);
     void mostrarDataObito(bool conhecida);
@@ -227,6 +229,7 @@ private:
     QLabel *m_texto8 = nullptr;
     EdicaoHerdeiros m_herdeiros;
     QImage m_foto;
+    QString m_fotoLidaDe;
     QImage m_logo;
     QString m_codigoMostrado; // the code of the process last shown or looked up
     ProcessoGuardado m_guardado; // the stored process shown, for the save to compare

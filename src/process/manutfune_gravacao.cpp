@@ -192,7 +192,9 @@ bool ManutFUNE::Gravar()
     } catch (const DbError &) {
         // Counters only: the next save or start shows them again.
     }
-    if (!m_foto.isNull())
+    // The photo as read from the process's own file is not written again: each new JPEG would
+    // lose a little more of it, and a photo another workstation put there meanwhile would go.
+    if (!m_foto.isNull() && (m_fotoLidaDe.isEmpty() || Fotos::encontrarFoto(TipoFoto::Defunto, cod, p.PastaDados) != m_fotoLidaDe))
         gravarFoto(cod);
     marcarModoNovo(false);
     try {
@@ -235,8 +237,10 @@ bool ManutFUNE::gravarFoto(const QString &codigo)
     QDir().mkpath(QFileInfo(*caminho).absolutePath());
     // JPEG under the ".bmp" name: readers take pictures by their content.
     ErroImagem falha;
-    if (SavePictureAsJpeg(m_foto, *caminho, 100, &falha))
+    if (SavePictureAsJpeg(m_foto, *caminho, 100, &falha)) {
+        m_fotoLidaDe = *caminho;
         return true;
+    }
     const QString erro = falha.descricao;
     dialogs().mensagem(QStringLiteral("O defunto foi gravado, mas não foi possível gravar a fotografia em '%1': %2")
                            .arg(QDir::toNativeSeparators(*caminho), erro),

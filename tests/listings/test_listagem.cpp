@@ -6,6 +6,7 @@
 #include "pastalistagem.h"
 
 #include "core/programa.h"
+#include "platform/database.h"
 #include "platform/recordset.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,14 @@ TEST_P(ListagemPorFiltros, listsTheRowsInOrderWithTheirSubtotals)
         Listagem::Resultado porJanelas = Listagem::ordenar(*programa().bd.BDFunerária, f);
         EXPECT_EQ(porJanelas.registos, r.registos);
         for (size_t desde = 0; desde < porJanelas.ordem.size(); desde += janela)
-            for (auto &l : Listagem::celulas(*programa().bd.BDFunerária, porJanelas, desde, janela))
+            for (auto &l : Listagem::celulas(*programa().bd.BDFunerária, porJanelas.ordem, desde, janela))
                 porJanelas.linhas.push_back(std::move(l));
         ASSERT_EQ(porJanelas.linhas.size(), r.linhas.size()) << janela;
         for (size_t i = 0; i < r.linhas.size(); ++i) {
             EXPECT_EQ(porJanelas.linhas[i].celulas, r.linhas[i].celulas) << janela << " " << i;
             EXPECT_EQ(porJanelas.linhas[i].total, r.linhas[i].total);
         }
-        EXPECT_TRUE(Listagem::celulas(*programa().bd.BDFunerária, porJanelas, porJanelas.ordem.size(), 5).empty());
+        EXPECT_TRUE(Listagem::celulas(*programa().bd.BDFunerária, porJanelas.ordem, porJanelas.ordem.size(), 5).empty());
     }
 }
 
@@ -152,7 +153,7 @@ TEST(Listagem, countsBandsAndCellsOfTheDefaultListing)
     // A process deleted after the listing was made leaves an empty row; the others keep theirs.
     const auto ordem = Listagem::ordenar(*programa().bd.BDFunerária, FiltrosListagem::padrao(Hoje));
     programa().bd.BDFunerária->exec(QStringLiteral("DELETE FROM Defuntos WHERE Código = 'P03'"));
-    const auto depois = Listagem::celulas(*programa().bd.BDFunerária, ordem, 1, 3);
+    const auto depois = Listagem::celulas(*programa().bd.BDFunerária, ordem.ordem, 1, 3);
     ASSERT_EQ(depois.size(), 3u);
     EXPECT_EQ(depois[0].celulas, r.linhas[1].celulas);
     EXPECT_EQ(depois[1].celulas, QStringList(10, QString()));
@@ -225,6 +226,123 @@ TEST(VisualizarListagem, neitherSexRunsNothingAndKeepsTheCursor)
     EXPECT_EQ(v.erro, 0);
     EXPECT_TRUE(v.resultado.vazia());
     EXPECT_EQ(programa().bd.RsDefuntos.get(), antes);
+}
+
+// The plan: which index the listing walks, chosen from the data, never changes its rows or
+// their order. 400 deaths over 40 years, names and codes in mixed letter case and accents,
+// names shared by many, a few without a date of death.
+struct PastaLonga {
+    PastaListagem pasta;
+    PastaLonga()
+    {
+        Database &bd = *programa().bd.BDFunerária;
+        const QStringList nomes{QStringLiteral("Álvaro Sá"), QStringLiteral("alvaro sa"), QStringLiteral("Zé Manel"),
+                                QStringLiteral("conceição"), QStringLiteral("CONCEIÇÃO"), QStringLiteral("Bruno")};
+        const QStringList causas{QStringLiteral("Acidente"), QStringLiteral("doença"), QStringLiteral("Doença")};
+        bd.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 400; ++i) {
+            const QVariant obito = i % 97 == 5 ? QVariant() : QVariant(QDateTime(QDate(1985 + i % 40, 1 + i % 12, 1 + i % 28), QTime(i % 3, 0)));
+            bd.exec(QStringLiteral("INSERT INTO Defuntos (Código, Nome, nat_sexo, Dóbito, DNascimento, Causa_Morte) "
+                                   "VALUES (?,?,?,?,?,?)"),
+                    {(i % 2 ? QStringLiteral("c%1") : QStringLiteral("C%1")).arg((i * 37) % 1000, 3, 10, QLatin1Char('0')),
+                     nomes[i % nomes.size()], 1 + i % 2, obito, QDate(1930 + i % 50, 6, 1), causas[i % causas.size()]});
+        }
+        bd.exec(QStringLiteral("COMMIT"));
+    }
+};
+
+QString planoSql(const Listagem::Consulta &c)
+{
+    Statement st = programa().bd.BDFunerária->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql);
+    st.bindAll(c.valores);
+    QStringList l;
+    while (st.step())
+        l << st.column(3).toString();
+    return l.join(QLatin1Char('\n'));
+}
+
+std::vector<qint64> rowids(const Listagem::Consulta &c)
+{
+    Statement st = programa().bd.BDFunerária->prepare(c.sql + QStringLiteral(", rowid"));
+    st.bindAll(c.valores);
+    std::vector<qint64> r;
+    while (st.step())
+        r.push_back(st.column(0).toLongLong());
+    return r;
+}
+
+TEST(Listagem, bothPlansListTheSameRowsInTheSameOrder)
+{
+    PastaLonga p;
+    using Listagem::Plano;
+    for (int m = 1; m <= 5; ++m)
+        for (int n = 1; n <= 6; ++n)
+            for (const auto &[de, ate] : {std::pair{QDate(2001, 1, 1), QDate(2001, 12, 31)}, std::pair{QDate(1752, 9, 14), Hoje}}) {
+                FiltrosListagem f = FiltrosListagem::padrao(Hoje);
+                f.ordenacao = m;
+                f.subOrdenacao = n;
+                f.dataX = de;
+                f.dataY = ate;
+                f.codigoX = QStringLiteral("c1");
+                f.codigoY = QStringLiteral("C8");
+                f.nomeX = QStringLiteral("alvaro");
+                f.nomeY = QStringLiteral("conceicao z");
+                const auto livre = rowids(Listagem::consulta(f, QStringLiteral("rowid")));
+                const auto data = rowids(Listagem::consulta(f, QStringLiteral("rowid"), Plano::PelaData));
+                const auto chave = rowids(Listagem::consulta(f, QStringLiteral("rowid"), Plano::PelaChave));
+                EXPECT_FALSE(livre.empty()) << m << n;
+                EXPECT_EQ(data, livre) << m << " " << n << " " << de.year();
+                EXPECT_EQ(chave, livre) << m << " " << n << " " << de.year();
+            }
+
+    // Each plan walks the index it names.
+    FiltrosListagem f = FiltrosListagem::padrao(Hoje);
+    EXPECT_TRUE(planoSql(Listagem::consulta(f, QStringLiteral("rowid"), Plano::PelaData)).contains(QStringLiteral("Defuntos_Dóbito")));
+    EXPECT_FALSE(planoSql(Listagem::consulta(f, QStringLiteral("rowid"), Plano::PelaChave)).contains(QStringLiteral("Defuntos_Dóbito")));
+    f.ordenacao = 2;
+    EXPECT_TRUE(planoSql(Listagem::consulta(f, QStringLiteral("rowid"), Plano::PelaChave)).contains(QStringLiteral("Defuntos_Nome")));
+}
+
+TEST(Listagem, thePlanFollowsTheData)
+{
+    PastaLonga p;
+    using Listagem::Plano;
+    Database &bd = *programa().bd.BDFunerária;
+    // A year of a 40-year archive: its ten deaths through the date index.
+    FiltrosListagem ano = FiltrosListagem::padrao(QDate(2001, 12, 31));
+    EXPECT_EQ(Listagem::plano(bd, ano), Plano::PelaData);
+    ano.ordenacao = 2;
+    EXPECT_EQ(Listagem::plano(bd, ano), Plano::PelaData);
+    // Every year: the key's index, whose rows come in order.
+    FiltrosListagem todos = ano;
+    todos.dataX = QDate(1752, 9, 14);
+    todos.dataY = QDate(2030, 12, 31);
+    EXPECT_EQ(Listagem::plano(bd, todos), Plano::PelaChave);
+    todos.ordenacao = 1;
+    EXPECT_EQ(Listagem::plano(bd, todos), Plano::PelaChave);
+    // Every year but a narrow code range: the code index.
+    todos.ordenacao = 4;
+    todos.codigoX = todos.codigoY = QStringLiteral("c111");
+    EXPECT_EQ(Listagem::plano(bd, todos), Plano::PelaChave);
+    todos.codigoX = FiltrosListagem().codigoX;
+    todos.codigoY = FiltrosListagem().codigoY;
+    // Ordered by the date of death: always its index; a key without an index: no choice.
+    todos.ordenacao = 3;
+    EXPECT_EQ(Listagem::plano(bd, todos), Plano::PelaData);
+    todos.ordenacao = 6;
+    EXPECT_EQ(Listagem::plano(bd, todos), Plano::Livre);
+    // The slices of a pass add up to the pass run at once, on either plan.
+    for (const FiltrosListagem &f : {ano, todos}) {
+        const Listagem::Resultado inteira = Listagem::ordenar(bd, f);
+        Listagem::Passagem passagem(bd, f);
+        int fatias = 0;
+        while (!passagem.avancar(0))
+            ++fatias;
+        EXPECT_EQ(fatias + 1, passagem.resultado().registos);
+        EXPECT_EQ(passagem.resultado().ordem, inteira.ordem);
+        EXPECT_EQ(passagem.resultado().contagens, inteira.contagens);
+        EXPECT_EQ(passagem.resultado().adultos, inteira.adultos);
+    }
 }
 
 } // namespace

@@ -191,6 +191,9 @@ TEST_F(BaseTeste, cursorMovesAndBofEof)
     EXPECT_TRUE(vazio->bof());
     EXPECT_TRUE(vazio->eof());
     EXPECT_EQ(vazio->recordCount(), 0);
+    vazio->moveAfterLast();
+    EXPECT_TRUE(vazio->bof());
+    EXPECT_TRUE(vazio->eof());
 
     for (int i = 1; i <= 5; ++i)
         inserir(QString::number(i), QStringLiteral("N%1").arg(i), i * 10);
@@ -208,6 +211,20 @@ TEST_F(BaseTeste, cursorMovesAndBofEof)
     rs->moveFirst();
     rs->movePrevious();
     EXPECT_TRUE(rs->bof());
+
+    // After the last row without reading it: EOF, and one step back is the last row.
+    rs->moveFirst();
+    rs->moveAfterLast();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->absolutePosition(), -1);
+    rs->movePrevious();
+    EXPECT_EQ(rs->text(QStringLiteral("Código")), "1");
+    auto inteira = Recordset::open(*db, QStringLiteral("SELECT Nome, count(*) FROM Pessoas GROUP BY Nome"));
+    inteira->moveAfterLast();
+    EXPECT_TRUE(inteira->eof());
+    inteira->movePrevious();
+    EXPECT_EQ(inteira->text(QStringLiteral("Nome")), "N5");
 }
 
 TEST_F(BaseTeste, findFirstAndNextFollowTheCursorOrder)

@@ -553,6 +553,22 @@ TEST_F(Janela, photoIsSavedAsJpegUnderItsBmpName_andAFileThatIsNoPictureShowsNon
     EXPECT_TRUE(f.read(3).startsWith("\xFF\xD8\xFF"));
     f.close();
 
+    // Shown again from its file and saved, the photo is not written again: another
+    // workstation's new photo put there meanwhile stays, byte for byte.
+    clicar(QStringLiteral("FichPosic(1)"));
+    clicar(QStringLiteral("FichPosic(4)"));
+    ASSERT_EQ(texto(Codigo), cod);
+    ASSERT_FALSE(janela->foto().isNull());
+    QImage outra(30, 30, QImage::Format_RGB32);
+    outra.fill(Qt::red);
+    ASSERT_TRUE(outra.save(f.fileName(), "PNG"));
+    const QByteArray dOutroPosto = [&] { QFile g(f.fileName()); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+    pasta.dialogos.responder(Resposta::Sim);
+    ASSERT_TRUE(janela->Gravar());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), dOutroPosto);
+    f.close();
+
     // A photo file that holds no picture: the process shows, without a photo or a message.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
