@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     // Of which the one pass that orders the list.
     const SelecaoOrdenada todos = selecaoFichas(lista.filtros());
     std::fprintf(stderr, "(a ordem: %.0f ms)\n", medir(3, [&] { todos.rowids(bd); }));
+    GrelhaFichas semJanela;
+    std::fprintf(stderr, "(a lista sem a janela: %.0f ms)\n", medir(3, [&] { semJanela.visualizar(bd, lista.filtros()); }));
     const double limiteMemoria = limiteMemoriaLista(listados);
     linha("fichas_lista_todos_memoria", double(memoriaTodos - memoriaVazia) / 1024, "MB",
           qPrintable(QStringLiteral("<= %1 MB").arg(limiteMemoria, 0, 'f', 1)));

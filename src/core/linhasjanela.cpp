@@ -408,8 +408,7 @@ std::vector<qint64> SelecaoOrdenada::rowids(Database &bd, Caminho caminho) const
             if ((noPeriodo.empty() || noPeriodo[size_t(id)]) && (naFaixa.empty() || naFaixa[size_t(id)]))
                 r.push_back(id);
         }
-        r.shrink_to_fit();
-        devolverMemoria();
+        r.shrink_to_fit(); // reserved for the whole period: the range may have left some out
         return r;
     }
     // A wide period the indexes cannot answer reads the table once, in its own order.
