@@ -12,6 +12,7 @@
 
 #include "dadosbench.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -71,6 +72,11 @@ int main(int argc, char **argv)
               grelha->scrollToBottom();
               grelha->viewport()->repaint();
           }), "ms", "<= 100 ms");
+    // An order no index gives (the municipality): the table is read once.
+    lista.findChild<QAbstractButton *>(QStringLiteral("Ordenação(5)"))->click();
+    linha("fichas_lista_todos_concelho", medir(1, visualizar), "ms", "(relatório)");
+    lista.findChild<QAbstractButton *>(QStringLiteral("Ordenação(1)"))->click();
+    visualizar();
     const double ordenar = medir(1, [&] {
         lista.ordenar(ColunaFicha::Nome);
         grelha->viewport()->repaint();
