@@ -308,20 +308,12 @@ void ListaFichas::Visualizar()
 
 void ListaFichas::marcar(int linha)
 {
-    if (m_grelha.alternar(linha)) {
-        m_modelo->linhaMudou(linha);
-        m_sclientes->setText(QString::number(m_grelha.marcadas()));
-    }
+    MarcaLinha(m_grelha, *m_modelo, *m_sclientes, linha);
 }
 
 void ListaFichas::DesSel(int i)
 {
-    if (i == 1)
-        m_grelha.marcarTodas();
-    else
-        m_grelha.limparMarcas();
-    m_modelo->tudoMudou();
-    m_sclientes->setText(QString::number(m_grelha.marcadas()));
+    MarcaTodas(m_grelha, *m_modelo, *m_sclientes, i == 1);
 }
 
 void ListaFichas::Inserir()

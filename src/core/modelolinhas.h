@@ -7,6 +7,7 @@
 #include "core/linhasjanela.h"
 
 #include <QAbstractTableModel>
+#include <QLabel>
 #include <vector>
 
 class ModeloLinhas : public QAbstractTableModel {
@@ -37,3 +38,26 @@ private:
     Brancas m_modo;
     int m_ordenada = -1;
 };
+
+// A click on row `linha` of a grid whose rows are marked (the record-card list, the publishing
+// grids): the mark turns, the row repaints and `marcadas` shows how many rows are marked.
+template <class Grelha>
+void MarcaLinha(Grelha &grelha, ModeloLinhas &modelo, QLabel &marcadas, int linha)
+{
+    if (grelha.alternar(linha)) {
+        modelo.linhaMudou(linha);
+        marcadas.setText(QString::number(grelha.marcadas()));
+    }
+}
+
+// The grid's buttons that mark every listed row (`todas`) or none.
+template <class Grelha>
+void MarcaTodas(Grelha &grelha, ModeloLinhas &modelo, QLabel &marcadas, bool todas)
+{
+    if (todas)
+        grelha.marcarTodas();
+    else
+        grelha.limparMarcas();
+    modelo.tudoMudou();
+    marcadas.setText(QString::number(grelha.marcadas()));
+}

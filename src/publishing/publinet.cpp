@@ -471,20 +471,12 @@ void PubliNet::Inserir()
 
 void PubliNet::marcar(int linha)
 {
-    if (m_grelha.alternar(linha)) {
-        m_modelo->tudoMudou();
-        m_sclientes->setText(QString::number(m_grelha.marcadas()));
-    }
+    MarcaLinha(m_grelha, *m_modelo, *m_sclientes, linha);
 }
 
 void PubliNet::DesSel(int i)
 {
-    if (i == 1)
-        m_grelha.marcarTodas();
-    else
-        m_grelha.limparMarcas();
-    m_modelo->tudoMudou();
-    m_sclientes->setText(QString::number(m_grelha.marcadas()));
+    MarcaTodas(m_grelha, *m_modelo, *m_sclientes, i == 1);
 }
 
 void PubliNet::Intervalo(int i)
@@ -502,7 +494,7 @@ void PubliNet::Excel()
     try {
         t = m_grelha.tabela();
     } catch (const DbError &e) {
-        dialogs().mensagem(QStringLiteral(" Erro ListaFichas: (exportar): %1").arg(e.numero()));
+        dialogs().mensagem(QStringLiteral(" Erro %1: (exportar): %2").arg(dif().nomeJanela).arg(e.numero()));
         return;
     }
     ExportaExcel(t, dif().nomeJanela);
