@@ -220,18 +220,7 @@ void ListaFichas::montar()
     connect(m_listagem, &QTableView::clicked, this, [this](const QModelIndex &i) { marcar(i.row()); });
     connect(m_listagem->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListaFichas::ordenar);
 
-    auto *contadores = new QGroupBox(QStringLiteral("Processados / Seleccionados"), this);
-    auto *contL = new QHBoxLayout(contadores);
-    for (QLabel **l : {&m_nclientes, &m_sclientes}) {
-        *l = new QLabel(QStringLiteral("0"), contadores);
-        (*l)->setAlignment(Qt::AlignCenter);
-        QFont f = (*l)->font();
-        f.setBold(true);
-        (*l)->setFont(f);
-        contL->addWidget(*l);
-    }
-    m_nclientes->setObjectName(QStringLiteral("Nclientes"));
-    m_sclientes->setObjectName(QStringLiteral("Sclientes"));
+    auto *contadores = CaixaContadores(this, m_nclientes, m_sclientes);
     auto *limpa = botao(QStringLiteral("DesSel(0)"), QStringLiteral("   &Limpa"));
     auto *selecciona = botao(QStringLiteral("DesSel(1)"), QStringLiteral("&Selecciona"));
     auto *inserir = botao(QStringLiteral("Inserir"), QStringLiteral("   &Inserir"));

@@ -1,5 +1,8 @@
 #include "core/modelolinhas.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+
 #include "platform/dberror.h"
 
 #include <QColor>
@@ -71,4 +74,21 @@ QVariant ModeloLinhas::headerData(int s, Qt::Orientation o, int papel) const
         return {};
     const QString &t = m_colunas[size_t(s)].titulo;
     return s == m_ordenada ? t + QStringLiteral(" ▼") : t;
+}
+
+QGroupBox *CaixaContadores(QWidget *pai, QLabel *&listadas, QLabel *&marcadas)
+{
+    auto *caixa = new QGroupBox(QStringLiteral("Processados / Seleccionados"), pai);
+    auto *l = new QHBoxLayout(caixa);
+    for (QLabel **c : {&listadas, &marcadas}) {
+        *c = new QLabel(QStringLiteral("0"), caixa);
+        (*c)->setAlignment(Qt::AlignCenter);
+        QFont f = (*c)->font();
+        f.setBold(true);
+        (*c)->setFont(f);
+        l->addWidget(*c);
+    }
+    listadas->setObjectName(QStringLiteral("Nclientes"));
+    marcadas->setObjectName(QStringLiteral("Sclientes"));
+    return caixa;
 }

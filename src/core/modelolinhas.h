@@ -39,6 +39,13 @@ private:
     int m_ordenada = -1;
 };
 
+class QGroupBox;
+class QWidget;
+
+// The frame "Processados / Seleccionados" beside a grid whose rows are marked: its two bold,
+// centred counters "Nclientes" (rows listed) and "Sclientes" (rows marked), both at "0".
+QGroupBox *CaixaContadores(QWidget *pai, QLabel *&listadas, QLabel *&marcadas);
+
 // A click on row `linha` of a grid whose rows are marked (the record-card list, the publishing
 // grids): the mark turns, the row repaints and `marcadas` shows how many rows are marked.
 template <class Grelha>

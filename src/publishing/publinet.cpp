@@ -130,18 +130,7 @@ void PubliNet::montar()
     connect(m_listagem, &QTableView::clicked, this, [this](const QModelIndex &i) { marcar(i.row()); });
     ls->addWidget(m_listagem, 1);
 
-    auto *contadores = new QGroupBox(QStringLiteral("Processados / Seleccionados"));
-    auto *lc = new QHBoxLayout(contadores);
-    for (QLabel **l : {&m_nclientes, &m_sclientes}) {
-        *l = new QLabel(QStringLiteral("0"), contadores);
-        (*l)->setAlignment(Qt::AlignCenter);
-        QFont f = (*l)->font();
-        f.setBold(true);
-        (*l)->setFont(f);
-        lc->addWidget(*l);
-    }
-    m_nclientes->setObjectName(QStringLiteral("Nclientes"));
-    m_sclientes->setObjectName(QStringLiteral("Sclientes"));
+    auto *contadores = CaixaContadores(nullptr, m_nclientes, m_sclientes);
     auto *limpa = botao(this, QStringLiteral("DesSel(0)"), QStringLiteral("   &Limpa"));
     auto *selecciona = botao(this, QStringLiteral("DesSel(1)"), QStringLiteral("&Selecciona"));
     auto *inserir = botao(this, QStringLiteral("Inserir"), QStringLiteral("   &Inserir"));
