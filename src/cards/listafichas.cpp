@@ -210,6 +210,7 @@ void ListaFichas::montar()
     m_listagem->setModel(m_modelo);
     m_listagem->verticalHeader()->hide();
     m_listagem->verticalHeader()->setDefaultSectionSize(m_listagem->fontMetrics().height() + 4);
+    m_listagem->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed); // no size kept per row
     m_listagem->horizontalHeader()->setStretchLastSection(true);
     m_listagem->setWordWrap(false);
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);

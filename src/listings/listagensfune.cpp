@@ -289,6 +289,7 @@ void ListagensFune::montar()
     m_listagem->verticalHeader()->hide();
     m_listagem->setWordWrap(false);
     m_listagem->verticalHeader()->setDefaultSectionSize(18);
+    m_listagem->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed); // no size kept per row
     m_listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(m_listagem, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { ordenarColuna(i.column()); });
