@@ -30,6 +30,16 @@ bool Janelas::registada(const QString &nome)
     return registos().contains(nome) && registos()[nome].fabrica;
 }
 
+QStringList Janelas::registadas()
+{
+    QStringList r;
+    for (auto it = registos().cbegin(); it != registos().cend(); ++it)
+        if (it->fabrica)
+            r << it.key();
+    r.sort();
+    return r;
+}
+
 QWidget *Janelas::existente(const QString &nome)
 {
     const auto it = registos().constFind(nome);

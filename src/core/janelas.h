@@ -4,6 +4,7 @@
 // built after it without depending on them; a name nobody registered says so in a message.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,8 @@ using Fabrica = std::function<QWidget *()>;
 
 void registar(const QString &nome, Fabrica fabrica);
 bool registada(const QString &nome);
+// The names registered, in alphabetical order.
+QStringList registadas();
 // The window, created on first use; nullptr (after the message) when nobody registered it. The
 // message names the window by `legenda`, the caption the operator knows it by (its menu entry),
 // or by its name when none is given.
