@@ -60,15 +60,10 @@ FiltrosFichas FiltrosFichas::predefinidos(const QDate &hoje)
 
 ConsultaFichas consultaFichas(const FiltrosFichas &f)
 {
-    QString campo = QStringLiteral("Código");
-    QVariantList valores{f.codigoX, f.codigoY};
-    if (f.ordenacao == 2) {
-        campo = QStringLiteral("Nome");
-        valores = {f.nomeX, f.nomeY};
-    } else if (f.ordenacao == 3) {
-        campo = QStringLiteral("Fune_Cemitério");
-        valores = {f.tipoX, f.tipoY};
-    }
+    const QString campo = SelecaoOrdenada::colunaFaixaDe(f.ordenacao);
+    QVariantList valores = f.ordenacao == 2   ? QVariantList{f.nomeX, f.nomeY}
+                           : f.ordenacao == 3 ? QVariantList{f.tipoX, f.tipoY}
+                                              : QVariantList{f.codigoX, f.codigoY};
     static const char *ordens[] = {"Código", "Código", "Nome", "Fune_Cemitério", "Dóbito", "Obi_Concelho",
                                    "nat_sexo, Nome"};
     const int o = f.ordenacao >= 1 && f.ordenacao <= 6 ? f.ordenacao : 1;
@@ -84,14 +79,7 @@ ConsultaFichas consultaFichas(const FiltrosFichas &f)
 SelecaoOrdenada selecaoFichas(const FiltrosFichas &f)
 {
     const ConsultaFichas c = consultaFichas(f);
-    SelecaoOrdenada s;
-    s.tabela = QStringLiteral("Defuntos");
-    s.sql = c.sql;
-    s.valores = c.valores;
-    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
-                                                                                 : QStringLiteral("Código");
-    s.de = c.valores.value(0);
-    s.ate = c.valores.value(1);
+    SelecaoOrdenada s = SelecaoOrdenada::processos(c.sql, c.valores, f.ordenacao);
     s.valoresPeriodo = {c.valores.value(2), c.valores.value(3)};
     s.colunasPeriodo = {QStringLiteral("Dóbito")};
     s.ordem = f.ordenacao == 2 ? QStringLiteral("Nome")

@@ -51,12 +51,6 @@
 
 namespace {
 
-// The hourglass for the length of a card reading, whatever way it ends.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -339,6 +339,25 @@ std::function<Database *()> LinhasJanela::fonte(Database &bd)
 }
 
 
+QString SelecaoOrdenada::colunaFaixaDe(int ordenacao)
+{
+    return ordenacao == 2   ? QStringLiteral("Nome")
+           : ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
+                            : QStringLiteral("Código");
+}
+
+SelecaoOrdenada SelecaoOrdenada::processos(const QString &sql, const QVariantList &valores, int ordenacao)
+{
+    SelecaoOrdenada s;
+    s.tabela = QStringLiteral("Defuntos");
+    s.sql = sql;
+    s.valores = valores;
+    s.colunaFaixa = colunaFaixaDe(ordenacao);
+    s.de = valores.value(0);
+    s.ate = valores.value(1);
+    return s;
+}
+
 bool SelecaoOrdenada::porIndices(Database &bd) const
 {
     if (ordem.isEmpty())

@@ -40,6 +40,12 @@ struct SelecaoOrdenada {
     QString ordem;             // the one column of the order when its index can give it, else empty
     bool descendente = false;
 
+    // The range of the record-card list's and the publishing windows' filters: the column of
+    // their sort option (2 the name, 3 the cemetery, the code otherwise).
+    static QString colunaFaixaDe(int ordenacao);
+    // The processes of such a window's query, whose first two values are that range.
+    static SelecaoOrdenada processos(const QString &sql, const QVariantList &valores, int ordenacao);
+
     enum class Caminho { Escolhido, Consulta, Indices };
     // Throws DbError.
     std::vector<qint64> rowids(Database &bd, Caminho caminho = Caminho::Escolhido) const;

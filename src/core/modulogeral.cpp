@@ -1,5 +1,7 @@
 #include "core/modulogeral.h"
 
+#include <QApplication>
+
 #include "core/controlos.h"
 #include "platform/beep.h"
 #include "platform/cp1252.h"
@@ -20,6 +22,16 @@
 #include <algorithm>
 #include <numeric>
 #include <vector>
+
+Ampulheta::Ampulheta()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Ampulheta::~Ampulheta()
+{
+    QApplication::restoreOverrideCursor();
+}
 
 namespace {
 

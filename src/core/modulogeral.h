@@ -11,6 +11,15 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 
+// The hourglass (the wait cursor) for as long as it lives, whatever way the work ends.
+class Ampulheta {
+public:
+    Ampulheta();
+    ~Ampulheta();
+    Ampulheta(const Ampulheta &) = delete;
+    Ampulheta &operator=(const Ampulheta &) = delete;
+};
+
 // Back colour 49344 (red 192, green 192, blue 0) of a field that has the focus.
 inline const QColor CorFocoEntrada{192, 192, 0};
 

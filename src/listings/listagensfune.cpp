@@ -596,22 +596,28 @@ void ListagensFune::contagens(const Listagem::Resultado &res)
     m_nCriancas->setText(QString::number(res.criancas));
 }
 
+bool ListagensFune::lerListagem(const std::function<void()> &leitura)
+{
+    try {
+        Ampulheta ampulheta;
+        leitura();
+    } catch (const DbError &e) {
+        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
+                           Icone::Nenhum);
+        return false;
+    }
+    return true;
+}
+
 void ListagensFune::ordenarColuna(int coluna)
 {
     if (m_passagem || coluna < 0)
         return;
-    if (m_modelo->temListagem()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            m_modelo->reordenar(Listagem::ordenadaPorColuna(*programa().bd.BDFunerária, m_modelo->ordem(), coluna));
-        } catch (const DbError &e) {
-            QApplication::restoreOverrideCursor();
-            dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
-                               Icone::Nenhum);
-            return;
-        }
-        QApplication::restoreOverrideCursor();
-    }
+    if (m_modelo->temListagem()
+        && !lerListagem([&] {
+               m_modelo->reordenar(Listagem::ordenadaPorColuna(*programa().bd.BDFunerária, m_modelo->ordem(), coluna));
+           }))
+        return;
     // No data row is left highlighted; the sorted column stays current.
     m_listagem->clearSelection();
     if (m_modelo->rowCount() > 0)
@@ -664,13 +670,12 @@ DadosImpressao ListagensFune::dadosImpressao() const
 void ListagensFune::imprimirCom(const std::function<QString(PrinterPage &)> &impressao, const QString &inicio)
 {
     QString erro;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        Ampulheta ampulheta;
         erro = impressao(impressoraListagens());
     } catch (const PrinterError &e) {
         erro = inicio + QString::number(e.numero()) + QLatin1Char('\n') + e.mensagem();
     }
-    QApplication::restoreOverrideCursor();
     if (!erro.isEmpty())
         dialogs().mensagem(erro, QString(), Icone::Critico);
 }
@@ -746,19 +751,14 @@ void ListagensFune::Exportar(int indice)
         tabela.acrescentar(titulos);
     }
     const size_t n = size_t(m_modelo->rowCount());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    const bool lida = lerListagem([&] {
         constexpr size_t Janela = 500;
         for (size_t desde = 0; desde < n; desde += Janela)
             for (const QStringList &l : linhas(desde, std::min(Janela, n - desde)))
                 tabela.acrescentar(l);
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        dialogs().mensagem(QStringLiteral("Erro na Visualização estatísticas nº %1").arg(e.numero()), QString(),
-                           Icone::Nenhum);
+    });
+    if (!lida)
         return;
-    }
-    QApplication::restoreOverrideCursor();
     if (indice == 0)
         ExportaExcel(tabela, QStringLiteral("Listagem"));
     else

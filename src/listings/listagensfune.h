@@ -17,6 +17,7 @@
 #include "listings/listagem.h"
 
 #include <QWidget>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -79,6 +80,8 @@ private:
     void parar();
     void interrompida();
     bool aguardar();
+    // Runs a read of the listing's rows under the hourglass; a failure is told, false then.
+    bool lerListagem(const std::function<void()> &leitura);
     void ordenarColuna(int coluna);
     std::vector<QStringList> linhas(size_t desde, size_t n) const;
     void imprimirCom(const std::function<QString(PrinterPage &)> &impressao, const QString &inicio);

@@ -5,6 +5,7 @@
 #include "core/base.h"
 #include "core/falhas.h"
 #include "core/janelas.h"
+#include "core/modulogeral.h"
 #include "core/programa.h"
 #include "platform/citizencardreader.h"
 #include "platform/dialogs.h"
@@ -34,12 +35,6 @@ ManutFUNE::FerramentaFoto g_ajustar;
 ManutFUNE::FerramentaFoto g_bordo;
 
 const QString CodigoCli = QStringLiteral("CódigoCli");
-
-// The hourglass for the length of a card reading or a scan, whatever way it ends.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 JanelaClientes *janelaClientes()
 {

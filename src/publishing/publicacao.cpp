@@ -124,15 +124,10 @@ FiltrosPublicacao FiltrosPublicacao::predefinidos(TipoPublicacao tipo, const QDa
 ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f)
 {
     ConsultaPublicacao c;
-    QString campo = QStringLiteral("Código");
-    c.valores = {f.codigoX, f.codigoY};
-    if (f.ordenacao == 2) {
-        campo = QStringLiteral("Nome");
-        c.valores = {f.nomeX, f.nomeY};
-    } else if (f.ordenacao == 3) {
-        campo = QStringLiteral("Fune_Cemitério");
-        c.valores = {f.tipoX, f.tipoY};
-    }
+    const QString campo = SelecaoOrdenada::colunaFaixaDe(f.ordenacao);
+    c.valores = f.ordenacao == 2   ? QVariantList{f.nomeX, f.nomeY}
+                : f.ordenacao == 3 ? QVariantList{f.tipoX, f.tipoY}
+                                   : QVariantList{f.codigoX, f.codigoY};
     // The range, wide by default, is checked on the rows the period finds ("+" keeps its own
     // index out of the plan).
     c.sql = QStringLiteral("SELECT rowid FROM Defuntos WHERE +%1 BETWEEN ? AND ?").arg(campo);
@@ -167,14 +162,7 @@ ConsultaPublicacao consultaPublicacao(TipoPublicacao tipo, const FiltrosPublicac
 SelecaoOrdenada selecaoPublicacao(TipoPublicacao tipo, const FiltrosPublicacao &f)
 {
     const ConsultaPublicacao c = consultaPublicacao(tipo, f);
-    SelecaoOrdenada s;
-    s.tabela = QStringLiteral("Defuntos");
-    s.sql = c.sql;
-    s.valores = c.valores;
-    s.colunaFaixa = f.ordenacao == 2 ? QStringLiteral("Nome") : f.ordenacao == 3 ? QStringLiteral("Fune_Cemitério")
-                                                                                 : QStringLiteral("Código");
-    s.de = c.valores.value(0);
-    s.ate = c.valores.value(1);
+    SelecaoOrdenada s = SelecaoOrdenada::processos(c.sql, c.valores, f.ordenacao);
     const QVariantList periodo = c.valores.mid(2);
     if (tipo == TipoPublicacao::Necrologia) {
         s.colunasPeriodo = {QStringLiteral("Dóbito")};
