@@ -97,9 +97,7 @@ const char *const CamposColuna[] = {"Código", "Nome", "Obi_Concelho", "Dóbito"
 LinhasJanela::Leitor leitorProcessos(Database &bd)
 {
     return [fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &ids, int coluna, const LinhasJanela::Entrega &f) {
-        Database *db = fonte();
-        if (!db)
-            throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
+        Database *db = &fonte();
         const QString tabela = QStringLiteral("Defuntos");
         if (coluna >= 0) {
             const char *campos = CamposColuna[coluna];

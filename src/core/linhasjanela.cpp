@@ -330,12 +330,18 @@ void LinhasJanela::lerCampo(Database &bd, const QString &tabela, const QString &
     lerPorRowid(bd, tabela, campo, rowids, [&](Statement &st) { f(st.column(0).toLongLong(), st.column(1)); });
 }
 
-std::function<Database *()> LinhasJanela::fonte(Database &bd)
+std::function<Database &()> LinhasJanela::fonte(Database &bd)
 {
-    if (&bd == programa().bd.BDFunerária.get())
-        return [] { return programa().bd.BDFunerária.get(); };
-    Database *p = &bd;
-    return [p] { return p; };
+    const bool partilhada = &bd == programa().bd.BDFunerária.get();
+    Database *dada = &bd;
+    return [partilhada, dada]() -> Database & {
+        Database *db = partilhada ? programa().bd.BDFunerária.get() : dada;
+        if (!db || !db->isOpen())
+            throw DbError(ErroBD::ObjectoInvalido, QStringLiteral("A base de dados dos processos não está aberta."));
+        if (db->emLeituraLonga())
+            throw DbError(ErroBD::Bloqueado, QStringLiteral("A base de dados dos processos está a ser lida."));
+        return *db;
+    };
 }
 
 

@@ -109,8 +109,10 @@ public:
     static void lerCampo(Database &bd, const QString &tabela, const QString &campo, const std::vector<qint64> &rowids,
                          const std::function<void(qint64 rowid, const QVariant &valor)> &f);
     // The database the grid keeps reading: the shared process database as the program holds it
-    // at each read (it is reopened by the save cycle), any other as it was given.
-    static std::function<Database *()> fonte(Database &bd);
+    // at each read (it is reopened by the save cycle), any other as it was given. It throws
+    // DbError while that database is closed or inside another statement's long read (the grid
+    // shows nothing for that moment and reads again after).
+    static std::function<Database &()> fonte(Database &bd);
 
 private:
     QString textoMarca(Marca m) const;

@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 
 #include <QColor>
+#include <QTimer>
 
 ModeloLinhas::ModeloLinhas(const LinhasJanela &lista, std::vector<Coluna> colunas, int brancas, Brancas modo,
                            QObject *pai)
@@ -23,6 +24,20 @@ void ModeloLinhas::recarregar()
 {
     beginResetModel();
     endResetModel();
+}
+
+void ModeloLinhas::releitura() const
+{
+    if (m_releituraMarcada)
+        return;
+    m_releituraMarcada = true;
+    auto *modelo = const_cast<ModeloLinhas *>(this);
+    QTimer::singleShot(100, modelo, [modelo] {
+        modelo->m_releituraMarcada = false;
+        if (modelo->rowCount() > 0)
+            emit modelo->dataChanged(modelo->index(0, 0), modelo->index(modelo->rowCount() - 1, modelo->columnCount() - 1),
+                                     {Qt::DisplayRole});
+    });
 }
 
 void ModeloLinhas::linhaMudou(int linha)
@@ -56,7 +71,10 @@ QVariant ModeloLinhas::data(const QModelIndex &i, int papel) const
         try {
             return m_lista.celulas(i.row()).value(i.column());
         } catch (const DbError &) {
-            return QString(); // the database closed under the list: nothing to show
+            // The database closed for a save's reopen, or inside another read: nothing to show
+            // now, the rows painted again in a moment.
+            releitura();
+            return QString();
         }
     case Qt::BackgroundRole:
         // Rows 1, 3, 5... under the header, blank ones included.

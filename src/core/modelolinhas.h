@@ -32,7 +32,10 @@ public:
     QVariant headerData(int s, Qt::Orientation o, int papel) const override;
 
 private:
+    void releitura() const; // the rows painted again a moment after a read that could not be made
+
     const LinhasJanela &m_lista;
+    mutable bool m_releituraMarcada = false;
     std::vector<Coluna> m_colunas;
     int m_brancas;
     Brancas m_modo;

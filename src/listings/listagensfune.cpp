@@ -520,7 +520,9 @@ bool ListagensFune::aguardar()
     QWidget *visualizar = findChild<QWidget *>(QStringLiteral("Visualizar"));
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
     filtro.passa = [=](QObject *o) { return o == visualizar || (moldura && o == moldura); };
-    // The grid must not read cells on the connection the engine is reading with.
+    // The grid must not read cells on the connection the engine is reading with, nor any other
+    // window or timer meanwhile.
+    Database::LeituraLonga longa(programa().bd.BDFunerária.get());
     m_modelo->suspender(true);
     qApp->installEventFilter(&filtro);
     QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -156,6 +156,9 @@ void ProcDefuntos::ContaParte()
         PararContagem();
         return;
     }
+    // Inside another statement's long read the connection serves nothing else: the next tick.
+    if (m_bdLeitura->emLeituraLonga())
+        return;
     try {
         m_leitura->contarParte();
     } catch (const DbError &e) {

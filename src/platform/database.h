@@ -91,6 +91,20 @@ public:
 
     sqlite3 *handle() const;
 
+    // While one statement's long read lets the windows answer from inside the engine (its
+    // progress handler runs the event loop), the connection serves nothing else: a paint or a
+    // timer that would read on it asks here first and reads later.
+    bool emLeituraLonga() const { return m_leiturasLongas > 0; }
+    class LeituraLonga {
+    public:
+        explicit LeituraLonga(Database *bd) : m_bd(bd) { if (m_bd) ++m_bd->m_leiturasLongas; }
+        ~LeituraLonga() { if (m_bd) --m_bd->m_leiturasLongas; }
+        LeituraLonga(const LeituraLonga &) = delete;
+        LeituraLonga &operator=(const LeituraLonga &) = delete;
+    private:
+        Database *m_bd;
+    };
+
 private:
     explicit Database(const QString &path);
     friend class Recordset;
@@ -103,6 +117,7 @@ private:
     sqlite3 *m_db = nullptr;
     std::set<Recordset *> m_cursores;
     int m_limiteEspera = 0;      // ms the busy handler waits
+    int m_leiturasLongas = 0;
     bool m_avisarEspera = false;
     bool m_esperaAvisada = false;
     QElapsedTimer m_inicioEspera;

@@ -273,9 +273,7 @@ void GrelhaPublicacao::visualizar(Database &bd, const FiltrosPublicacao &f)
     // The reader outlives nothing of this grid but its kind (the grid may be moved).
     auto leitor = [tipo = m_tipo, nomes, fonte = LinhasJanela::fonte(bd)](const std::vector<qint64> &rowids, int coluna,
                                                                          const LinhasJanela::Entrega &f) {
-        Database *db = fonte();
-        if (!db)
-            throw DbError(3420, QStringLiteral("A base de dados dos processos não está aberta."));
+        Database *db = &fonte();
         LinhasJanela::lerPorRowid(*db, QStringLiteral("Defuntos"), QString::fromUtf8(CamposLinha), rowids,
                                   [&](Statement &st) {
                                       LinhaPublicacao l = linhaProcesso(tipo, [&](const char *campo) {

@@ -10,11 +10,13 @@
 #include "pastafichas.h"
 
 #include "core/basesdados.h"
+#include "core/modelolinhas.h"
 #include "core/programa.h"
 #include "platform/dberror.h"
 #include "platform/printerrecorderpage.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,23 @@ TEST_F(FichasLongas, theListReadsOnAfterTheSaveCycleReopensTheDatabases)
     EXPECT_EQ(g.linha(2000).celulas, celulas(2000));
     CicloBasesDados();
     EXPECT_EQ(g.linha(N - 1).celulas, celulas(N - 1));
+}
+
+// While another window's long read runs the event loop from inside the engine, the grid must not
+// read on that connection: it shows nothing for the moment and paints the rows again after.
+TEST_F(FichasLongas, insideAnotherStatementsLongReadTheGridReadsNothingAndPaintsAgainAfter)
+{
+    g.visualizar(bd(), f);
+    std::vector<ModeloLinhas::Coluna> colunas(ColunaFicha::Total, {QString(), Qt::AlignLeft});
+    ModeloLinhas modelo(g.lista(), colunas, 0, ModeloLinhas::Brancas::Depois, nullptr);
+    QSignalSpy repintar(&modelo, &QAbstractItemModel::dataChanged);
+    {
+        Database::LeituraLonga longa(programa().bd.BDFunerária.get());
+        EXPECT_THROW(g.linha(2000), DbError);
+        EXPECT_EQ(modelo.index(2000, ColunaFicha::Codigo).data().toString(), QString());
+    }
+    ASSERT_TRUE(repintar.wait(1000));
+    EXPECT_EQ(modelo.index(2000, ColunaFicha::Codigo).data().toString(), codigo(2000));
 }
 
 TEST_F(FichasLongas, cardAndLabelRunsFollowTheGridOrder)
