@@ -130,6 +130,8 @@ private:
     void aplicarBloco(QTextCursor &c);
     QTextCharFormat formatoCaracter() const;
     QTextCursor &cursorTexto();
+    // The cursor where text or a picture goes, the paragraph's format set at its first insertion.
+    QTextCursor &cursorParaInserir();
     // Where the text goes now: the part of the group, or the frame of a positioned paragraph.
     Alvo *alvo();
     void fimCelula();
@@ -304,6 +306,17 @@ QTextCursor &Leitor::cursorTexto()
     return a.cursor;
 }
 
+QTextCursor &Leitor::cursorParaInserir()
+{
+    QTextCursor &c = cursorTexto();
+    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
+    if (primeiro) {
+        aplicarBloco(c);
+        primeiro = false;
+    }
+    return c;
+}
+
 void Leitor::descarregar()
 {
     if (!m_bytesPendentes.isEmpty()) {
@@ -312,12 +325,7 @@ void Leitor::descarregar()
     }
     if (m_pendente.isEmpty() || !m_e.alvo)
         return;
-    QTextCursor &c = cursorTexto();
-    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
-    if (primeiro) {
-        aplicarBloco(c);
-        primeiro = false;
-    }
+    QTextCursor &c = cursorParaInserir();
     c.insertText(m_pendente, formatoCaracter());
     m_pendente.clear();
 }
@@ -656,12 +664,7 @@ void Leitor::fimImagem(Imagem &img)
     }
     if (m_e.destino != Destino::Texto || !m_e.alvo)
         return;
-    QTextCursor &c = cursorTexto();
-    bool &primeiro = m_e.intbl ? alvo()->primeiroBlocoCelula : alvo()->primeiroBloco;
-    if (primeiro) {
-        aplicarBloco(c);
-        primeiro = false;
-    }
+    QTextCursor &c = cursorParaInserir();
     c.setCharFormat(formatoCaracter());
     m_doc.inserirImagem(c, nome, w / 20.0, h / 20.0);
 }
