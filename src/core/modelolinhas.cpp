@@ -26,17 +26,16 @@ void ModeloLinhas::recarregar()
     endResetModel();
 }
 
-void ModeloLinhas::releitura() const
+void RepintarDepois(QAbstractItemModel *modelo, bool &pedido)
 {
-    if (m_releituraMarcada)
+    if (pedido)
         return;
-    m_releituraMarcada = true;
-    auto *modelo = const_cast<ModeloLinhas *>(this);
-    QTimer::singleShot(100, modelo, [modelo] {
-        modelo->m_releituraMarcada = false;
-        if (modelo->rowCount() > 0)
-            emit modelo->dataChanged(modelo->index(0, 0), modelo->index(modelo->rowCount() - 1, modelo->columnCount() - 1),
-                                     {Qt::DisplayRole});
+    pedido = true;
+    QTimer::singleShot(100, modelo, [modelo, &pedido] {
+        pedido = false;
+        const int linhas = modelo->rowCount(), colunas = modelo->columnCount();
+        if (linhas > 0 && colunas > 0)
+            emit modelo->dataChanged(modelo->index(0, 0), modelo->index(linhas - 1, colunas - 1), {Qt::DisplayRole});
     });
 }
 
@@ -73,7 +72,7 @@ QVariant ModeloLinhas::data(const QModelIndex &i, int papel) const
         } catch (const DbError &) {
             // The database closed for a save's reopen, or inside another read: nothing to show
             // now, the rows painted again in a moment.
-            releitura();
+            RepintarDepois(const_cast<ModeloLinhas *>(this), m_repintarPedido);
             return QString();
         }
     case Qt::BackgroundRole:

@@ -32,10 +32,8 @@ public:
     QVariant headerData(int s, Qt::Orientation o, int papel) const override;
 
 private:
-    void releitura() const; // the rows painted again a moment after a read that could not be made
-
     const LinhasJanela &m_lista;
-    mutable bool m_releituraMarcada = false;
+    mutable bool m_repintarPedido = false;
     std::vector<Coluna> m_colunas;
     int m_brancas;
     Brancas m_modo;
@@ -44,6 +42,11 @@ private:
 
 class QGroupBox;
 class QWidget;
+
+// Asks the views of `modelo` to paint its rows again a moment from now, once however often it is
+// asked meanwhile (`pedido` remembers it): for rows that could not be read when painted, the
+// database being closed for a save's reopen or inside another statement's long read.
+void RepintarDepois(QAbstractItemModel *modelo, bool &pedido);
 
 // The frame "Processados / Seleccionados" beside a grid whose rows are marked: its two bold,
 // centred counters "Nclientes" (rows listed) and "Sclientes" (rows marked), both at "0".

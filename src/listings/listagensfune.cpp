@@ -520,14 +520,11 @@ bool ListagensFune::aguardar()
     QWidget *visualizar = findChild<QWidget *>(QStringLiteral("Visualizar"));
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
     filtro.passa = [=](QObject *o) { return o == visualizar || (moldura && o == moldura); };
-    // The grid must not read cells on the connection the engine is reading with, nor any other
-    // window or timer meanwhile.
+    // No grid, window or timer reads on the connection the engine is reading with.
     Database::LeituraLonga longa(programa().bd.BDFunerária.get());
-    m_modelo->suspender(true);
     qApp->installEventFilter(&filtro);
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     qApp->removeEventFilter(&filtro);
-    m_modelo->suspender(false);
     m_aAguardar = false;
     return m_parar;
 }

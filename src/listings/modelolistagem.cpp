@@ -1,11 +1,11 @@
 #include "listings/modelolistagem.h"
 
+#include "core/modelolinhas.h"
 #include "core/programa.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 
 #include <QColor>
-#include <QTimer>
 #include <array>
 
 namespace {
@@ -92,16 +92,6 @@ void ModeloListagem::reordenar(std::vector<qint64> ordem)
     endResetModel();
 }
 
-void ModeloListagem::suspender(bool suspensa)
-{
-    m_suspensa = suspensa;
-    if (!suspensa && m_pedidaSuspensa) {
-        m_pedidaSuspensa = false;
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, Colunas - 1), {Qt::DisplayRole});
-    }
-}
-
 std::vector<Listagem::Linha> ModeloListagem::ler(size_t desde, size_t n) const
 {
     Database *bd = programa().bd.BDFunerária.get();
@@ -121,24 +111,12 @@ const std::vector<Listagem::Linha> *ModeloListagem::janela(int linha) const
         }
         return &it->second;
     }
-    if (m_suspensa) {
-        m_pedidaSuspensa = true;
-        return nullptr;
-    }
     // Between the close and the reopen of the databases (a save's cycle lets the windows
-    // paint): nothing is read now, and the rows are asked for again a moment later.
+    // paint), or while the connection is inside the listing's own long read (the window
+    // answering from it): nothing is read now, and the rows are asked for again a moment later.
     Database *bd = programa().bd.BDFunerária.get();
-    if (!bd || !bd->isOpen()) {
-        if (!m_releitura) {
-            m_releitura = true;
-            auto *modelo = const_cast<ModeloListagem *>(this);
-            QTimer::singleShot(100, modelo, [modelo] {
-                modelo->m_releitura = false;
-                if (modelo->rowCount() > 0)
-                    emit modelo->dataChanged(modelo->index(0, 0), modelo->index(modelo->rowCount() - 1, Colunas - 1),
-                                             {Qt::DisplayRole});
-            });
-        }
+    if (!bd || !bd->isOpen() || bd->emLeituraLonga()) {
+        RepintarDepois(const_cast<ModeloListagem *>(this), m_repintarPedido);
         return nullptr;
     }
     std::vector<Listagem::Linha> linhas;

@@ -30,9 +30,6 @@ public:
     void reordenar(std::vector<qint64> ordem);
     const std::vector<qint64> &ordem() const { return m_ordem; }
     bool temListagem() const { return !m_ordem.empty(); }
-    // While the connection is inside a read of its own (the window answering from it), no cell
-    // is read: rows not kept show empty, and are shown again once reading resumes.
-    void suspender(bool suspensa);
     // The cells of `n` rows from `desde`, read afresh (printouts and exports). Throws DbError.
     std::vector<Listagem::Linha> ler(size_t desde, size_t n) const;
 
@@ -52,9 +49,7 @@ private:
 
     std::vector<qint64> m_ordem;
     int m_vazias = 0;
-    bool m_suspensa = false;
-    mutable bool m_pedidaSuspensa = false;
-    mutable bool m_releitura = false; // a read put off while the databases were closed
+    mutable bool m_repintarPedido = false; // a read put off: rows painted again in a moment
     mutable std::unordered_map<int, std::vector<Listagem::Linha>> m_janelas;
     mutable std::list<int> m_usadas; // most recently used first
 };
